@@ -1,0 +1,74 @@
+// ScriptedPlatform: the stand-in for the window system used by tests and delvaro-sim.
+//
+// Answers to questions are queued in advance; every box is recorded (and can be echoed
+// as it happens); the clock is a flag that the script advances by whole intervals;
+// nothing is drawn and nothing sleeps. Files are the real working directory's.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace delvaro {
+
+// Thrown when a question finds no queued answer.
+struct UnansweredQuestion : std::runtime_error {
+    explicit UnansweredQuestion(const std::string& text) : std::runtime_error(text) {}
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    struct Box {
+        bool question;
+        std::string text;
+        bool answer;  // questions only
+    };
+
+    ScriptedPlatform(int width = 1024, int height = 768) : width_(width), height_(height) {}
+
+    void SetScreen(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    void QueueAnswer(bool yes) { answers_.push_back(yes); }
+    size_t PendingAnswers() const { return answers_.size(); }
+
+    // Every box shown, in order.
+    std::vector<Box> boxes;
+    // Called as each box is shown (after the answer is taken, for a question).
+    std::function<void(const Box&)> onBox;
+
+    bool clockRunning = false;
+    int clockStarts = 0;   // how many times the clock was switched on
+    bool pointerVisible = true;
+    bool quitRequested = false;
+    int repaints = 0;
+
+    int ScreenWidth() override { return width_; }
+    int ScreenHeight() override { return height_; }
+    // A fixed advance per character keeps widths reproducible without any font file:
+    // 7 pixels a character at height 11, 13 at height 21.
+    int TextWidth(std::string_view line, int charHeight) override;
+    void ClockChanged(bool running) override {
+        clockRunning = running;
+        if (running) ++clockStarts;
+    }
+    void ShowMessage(std::string_view text) override;
+    bool AskYesNo(std::string_view text) override;
+    void RepaintNow() override { ++repaints; }
+    void SetPointerVisible(bool visible) override { pointerVisible = visible; }
+    void RequestQuit() override { quitRequested = true; }
+    bool FileExists(const char* name) override;
+    bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
+                  uint64_t* fileSize) override;
+
+private:
+    int width_, height_;
+    std::deque<bool> answers_;
+};
+
+}  // namespace delvaro

@@ -1,0 +1,149 @@
+// TForm1: the main window. It owns the WorldState, every picture, label and panel,
+// and receives the three kinds of events that drive the game.
+//
+// The member functions are defined by subsystem: ui/ (window, HUD, view, drawing),
+// world/ (level start), sim/ (tick, falling objects, enemies, blasts) and play/
+// (commands, player actions, lives and level outcome).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "ui/controls.h"
+#include "ui/pictures.h"
+#include "ui/tiles.h"
+#include "world/map_picture.h"
+#include "world/world_state.h"
+
+namespace delvaro {
+
+// What a rule that may end the level reports to its caller. A caller that gets Ended
+// must stop its own work at once: the level it was working on is gone.
+enum class [[nodiscard]] LevelFlow : uint8_t { Continues, Ended };
+
+enum class EnemyKind : uint8_t { Yellow, Olive };
+
+class TForm1 {
+public:
+    explicit TForm1(Platform& platform);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // ---- event handlers -------------------------------------------------------
+    void FormCreate();
+    void FormKeyDown(uint16_t Key, ShiftState Shift);
+    void FormClose();
+    void Timer1Timer();
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+
+    // ---- the game's own procedures -------------------------------------------
+    void startlevel();
+    void drawitem();
+    void drawturn();
+    void BlankCell(int32_t X, int32_t Y);
+    [[nodiscard]] bool win_check();
+    // True when the blast stopped early: it cost a life or ended the level.
+    [[nodiscard]] bool exploy(int32_t X, int32_t Y);
+    // True when an enemy caught the player.
+    [[nodiscard]] bool EnemyPhase(EnemyKind kind);
+    // Takes one life; an empty cause is the restart command's cause-less form.
+    LevelFlow LoseLife(std::string_view cause);
+    void CentreViewHorizontal();
+    void CentreViewVertical();
+    bool AskWithClockStopped(std::string_view question);
+
+    // ---- the state ------------------------------------------------------------
+    WorldState World{};
+
+    TImage Image1;  // the play field
+    TImage image2;  // the title picture
+    TImage Image3;  // the tile atlas, hidden
+    TLabel Label9;  // "ЗАГРУЗКА"
+    TGauge Gauge1;
+    TPanel Panel1;  // the head-up display on the top edge
+    TPanel Panel2;  // the help on the keys along the bottom edge
+    TTimer Timer1;
+
+    // Head-up display (Panel1).
+    TLabel Label3, Label4, Label13, Label14, Label7, Label6, Label2, Label10, Label11;
+    // Help panel (Panel2).
+    TLabel Label1, Label12, Label5, Label8;
+
+    // The built-in maps level1 to level15, and the map being read.
+    MapPicture level[15];
+    MapPicture LevelPicture;
+
+    uint32_t PlayField[FieldWidth * FieldHeight];
+    uint32_t TileAtlas[AtlasWidth * AtlasHeight];
+    uint32_t TitlePicture[TitleWidth * TitleHeight];
+
+    // Scratch space for reading a level file: enough for any 60 by 40 bitmap the reader
+    // accepts; a larger file cannot be a map.
+    static constexpr size_t LevelFileCapacity = 1 << 20;
+    uint8_t LevelFileBuffer[LevelFileCapacity];
+
+    bool PointerVisible = true;
+    int Width = 0;   // the window's size, set by FormCreate
+    int Height = 0;
+    DamageList Damage;
+
+    // ---- window-model helpers -------------------------------------------------
+    // Sets a label's text; an auto-sized label takes the width of its longest line.
+    void SetLabelText(TLabel& label, std::string_view text);
+    void MoveLabel(TLabel& label, int left, int top);
+    void SetLabelVisible(TLabel& label, bool visible);
+    void SetGaugeVisible(bool visible);
+    void SetGaugeProgress(int progress);
+    void MoveImage(TImage& image, int left, int top);
+    void SetImageVisible(TImage& image, bool visible);
+    void SetPanelHeight(TPanel& panel, int height);
+    void SetPanelVisible(TPanel& panel, bool visible);
+    void SetPointer(bool visible);
+    // The game clock: on starts a fresh interval, off cancels the pending tick.
+    void SetClock(bool on);
+
+    // A label's rectangle on the screen, and a panel's.
+    IRect ScreenRect(const TLabel& label) const;
+    IRect ScreenRect(const TPanel& panel) const;
+    IRect ScreenRect(const TGauge& gauge) const;
+    IRect ScreenRect(const TImage& image) const;
+
+    // The head-up counters live only as their labels' texts.
+    static int ReadCounter(const TLabel& label);
+    void WriteCounter(TLabel& label, int value);
+    void AddToCounter(TLabel& label, int delta) { WriteCounter(label, ReadCounter(label) + delta); }
+
+    // Setting only the tile registers' corners, as every rule does before drawing.
+    void SetSource(TilePos tile) {
+        World.TileSource.Left = tile.x;
+        World.TileSource.Top = tile.y;
+    }
+    void SetTarget(int32_t x, int32_t y) {
+        World.TileTarget.Left = x;
+        World.TileTarget.Top = y;
+    }
+    // Draw tile T at cell (x, y).
+    void DrawTile(TilePos tile, int32_t x, int32_t y) {
+        SetSource(tile);
+        SetTarget(x, y);
+        drawitem();
+    }
+
+    Platform& platform() { return platform_; }
+
+private:
+    void DamageField(int32_t x, int32_t y);
+    // The steps of a tick and of a key press, named as the rules name them.
+    LevelFlow FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
+                          TilePos crushTile, std::string_view cause, bool isBomb);
+    void MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind kind, int32_t x,
+                    int32_t y, int32_t nx, int32_t ny, TilePos tile);
+    bool LoadLevelPicture();
+    void ArrowKey(uint16_t Key, ShiftState Shift);
+
+    Platform& platform_;
+};
+
+}  // namespace delvaro

@@ -1,0 +1,144 @@
+// Window creation: the controls as designed, FormCreate's layout over the screen, the
+// focus handlers and FormClose.
+#include "assets/embedded.h"
+#include "ui/form.h"
+#include "world/bmp_reader.h"
+
+namespace delvaro {
+
+namespace {
+
+void HudLabel(TLabel& label, Colour colour, int left, int top, int fixedWidth) {
+    label.Parent = LabelParent::Panel1;
+    label.FontColour = colour;
+    label.Left = left;
+    label.Top = top;
+    label.AutoSize = fixedWidth == 0;
+    label.Width = fixedWidth;
+}
+
+void HelpLabel(TLabel& label, int top) {
+    label.Parent = LabelParent::Panel2;
+    label.FontColour = ClWhite;
+    label.Top = top;
+}
+
+}  // namespace
+
+// The pictures, labels and panels as the window is designed, before FormCreate runs.
+static void CreateControls(TForm1& f) {
+    f.Width = 662;
+    f.Height = 412;
+
+    f.Image1 = TImage{0, 0, FieldWidth, FieldHeight, true, nullptr, FieldWidth, FieldHeight};
+
+    EmbeddedFile title = TitleJpeg();
+    bool titleOk = DecodeTitleJpeg(title.data, title.size, f.TitlePicture);
+    f.image2 = TImage{0, 0, TitleWidth, TitleHeight, true, titleOk ? f.TitlePicture : nullptr,
+                      TitleWidth, TitleHeight};
+
+    EmbeddedFile atlas = AtlasBitmap();
+    DecodeAtlas(atlas.data, atlas.size, f.TileAtlas);
+    f.Image3 = TImage{0, 0, AtlasWidth, AtlasHeight, false, f.TileAtlas, AtlasWidth, AtlasHeight};
+
+    f.Label9.CharHeight = 21;
+    f.Label9.LineHeight = 24;
+    f.Label9.Underline = true;
+    f.Label9.Opaque = true;
+    f.Label9.BackColour = ClBlue;
+    f.Label9.Visible = false;
+    f.SetLabelText(f.Label9, "ЗАГРУЗКА");
+
+    f.Gauge1 = TGauge{};
+
+    for (int n = 1; n <= 15; ++n) {
+        EmbeddedFile map = LevelBitmap(n);
+        ReadMapBitmap(map.data, map.size, map.size, f.level[n - 1]);
+    }
+
+    f.Panel1 = TPanel{false, 41, true, ClBlack};
+    f.Panel2 = TPanel{true, 41, true, ClBlack};
+
+    const int W = f.Width;
+    HudLabel(f.Label3, ClWhite, 8, 5, 0);
+    f.SetLabelText(f.Label3, "Жизни:");
+    HudLabel(f.Label4, ClLime, 64, 5, 33);
+    f.SetLabelText(f.Label4, "3");
+    HudLabel(f.Label13, ClWhite, 8, 21, 0);
+    f.SetLabelText(f.Label13, "Бомбы:");
+    HudLabel(f.Label14, ClLime, 64, 21, 33);
+    f.SetLabelText(f.Label14, "5");
+    HudLabel(f.Label7, ClWhite, 0, 5, 0);
+    f.SetLabelText(f.Label7, "Для начала нажмите 'ENTER'!");
+    HudLabel(f.Label6, ClWhite, W - 106, 5, 97);
+    f.Label6.Underline = true;
+    f.SetLabelText(f.Label6, "Осталось");
+    HudLabel(f.Label2, ClAqua, W - 103, 20, 33);
+    f.SetLabelText(f.Label2, "0");
+    HudLabel(f.Label10, ClYellow, W - 71, 20, 33);
+    f.SetLabelText(f.Label10, "0");
+    HudLabel(f.Label11, ClOlive, W - 39, 20, 33);
+    f.SetLabelText(f.Label11, "0");
+
+    HelpLabel(f.Label1, 8);
+    f.Label1.AutoSize = false;
+    f.Label1.Width = 209;
+    f.SetLabelText(f.Label1, "Управление");
+    HelpLabel(f.Label12, 27);
+    HelpLabel(f.Label5, 27);
+    HelpLabel(f.Label8, 27);
+}
+
+void TForm1::FormCreate() {
+    CreateControls(*this);
+
+    // 1. No level is in play.
+    World.GameHalted = 1;
+    // 2. The window covers the screen. The four counters at the right keep their
+    //    distance from the right edge as the window grows.
+    const int oldWidth = Width;
+    Width = platform_.ScreenWidth();
+    Height = platform_.ScreenHeight();
+    const int W = Width, H = Height, CH = Height;
+    for (TLabel* l : {&Label6, &Label2, &Label10, &Label11}) l->Left += W - oldWidth;
+    // 3.
+    Image1.Left = (W - FieldWidth) / 2;
+    Image1.Top = (H - FieldHeight) / 2 + 40;
+    // 4.
+    SetLabelText(Label7, "Для начала нажмите 'ENTER'!");
+    Label7.Left = (W - Label7.Width) / 2;
+    // 5.
+    Label1.Left = (W - 209) / 2;
+    // 6.
+    SetLabelText(Label8,
+                 "Ctrl+<стрелка>---бросить_бомбу_в_соответствующую_сторону\r\n"
+                 "Shift+<стрелка>---\"съесть\"_соответствующую_ближайшую_клетку_без_движения");
+    Label8.Left = (W - Label8.Width) / 2;
+    // 7.
+    SetLabelText(Label12, "Up---вверх\r\nDown---вниз\r\nLeft---влево\r\nRight---вправо");
+    Label12.Left = Label8.Left;
+    // 8.
+    SetLabelText(Label5,
+                 "Enter---новая_игра\r\nF2---переиграть_уровень\r\nPause---пауза\r\nEsc---выход");
+    Label5.Left = Label8.Left + Label8.Width - Label5.Width;
+    // 9.
+    Label8.Top = Label5.Top + Label5.Height + 5;
+    // 10. The panel stays on the bottom edge.
+    Panel2.Height = Label8.Top + Label8.Height + 10;
+    // 11.
+    image2.Left = (W - TitleWidth) / 2;
+    image2.Top = (CH - Panel1.Height - Panel2.Height - TitleHeight) / 2;
+
+    Damage.AddAll();
+}
+
+void TForm1::ApplicationEvents1Activate() { SetPointer(false); }
+
+void TForm1::ApplicationEvents1Deactivate() {
+    SetPointer(true);
+    SetClock(false);
+}
+
+void TForm1::FormClose() { SetPointer(true); }
+
+}  // namespace delvaro
