@@ -1,8 +1,132 @@
-// Timer1Timer: one tick of the game clock.
+// Timer1Timer: one tick of the game clock, and the falling-object pass it runs for
+// bombs, then diamonds, then stones.
 #include "ui/form.h"
 
 namespace delvaro {
 
-void TForm1::Timer1Timer() {}
+namespace {
+
+// Cells an object can roll off: it does not roll off earth, soft walls, enemies or pick-ups.
+bool CanRollOff(CellKind below) {
+    return below == Stone || below == Bomb || below == Diamond || below == HardWall;
+}
+
+// What a moving diamond or stone strikes when it lands on it; anything else it lands on.
+bool IsStruck(CellKind below) {
+    return below == YellowEnemy || below == OliveEnemy || below == ExtraLife || below == Bomb ||
+           below == BombCrate || below == Player;
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer() {
+    WorldState& w = World;
+
+    // 1. The player may act once more before the next tick.
+    w.MovedThisTick = 0;
+
+    // 2. to 4. Bombs, then diamonds, then stones fall, roll or land.
+    if (FallingPass(w.BombTable, w.BombFalling, Bomb, TileBomb, TileBomb, "", true) ==
+        LevelFlow::Ended)
+        return;
+    if (FallingPass(w.DiamondTable, w.DiamondFalling, Diamond, TileDiamond, TileDiamondCrush,
+                    "На голову упал алмаз", false) == LevelFlow::Ended)
+        return;
+    if (FallingPass(w.StoneTable, w.StoneFalling, Stone, TileStone, TileStoneCrush,
+                    "На голову упал камень", false) == LevelFlow::Ended)
+        return;
+
+    // 5. Detonation: the queue that is current now goes off, slot by slot. The blasts it
+    //    sets off wait in the other queue for the next tick.
+    ObjectTable& queue = w.CurrentBlastQueue();
+    for (int i = 0; i < SlotCapacity; ++i) {
+        if (queue.Slots[i].X < 0) continue;
+        const bool stoppedEarly = exploy(queue.Slots[i].X, queue.Slots[i].Y);
+        queue.Slots[i].X = -1;
+        if (stoppedEarly) return;
+    }
+
+    // 6. and 7. Yellow enemies, then olive ones.
+    if (EnemyPhase(EnemyKind::Yellow)) return;
+    if (EnemyPhase(EnemyKind::Olive)) return;
+
+    // 8. This tick's chain reactions go off in the next one.
+    w.BlastPhase ^= 1;
+}
+
+void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind kind, int32_t x,
+                        int32_t y, int32_t nx, int32_t ny, TilePos tile) {
+    table.Slots[slot] = Slot{nx, ny};
+    falling[slot] = 1;
+    World.SetCell(nx, ny, kind);
+    DrawTile(tile, nx, ny);
+    BlankCell(x, y);
+    World.SetCell(x, y, Empty);
+}
+
+LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
+                              TilePos crushTile, std::string_view cause, bool isBomb) {
+    WorldState& w = World;
+    for (int slot = 0; slot < SlotCapacity; ++slot) {
+        if (table.Slots[slot].X < 0) continue;
+        const int32_t x = table.Slots[slot].X, y = table.Slots[slot].Y;
+        const CellKind below = w.CellAt(x, y + CellSize);
+
+        // Fall.
+        if (below == Empty) {
+            MoveObject(table, falling, slot, kind, x, y, x, y + CellSize, tile);
+            continue;
+        }
+
+        // Impact: a moving object meets whatever is below it.
+        if (falling[slot] == 1) {
+            if (isBomb) {
+                // A bomb explodes on anything it lands on, in this same tick.
+                w.CurrentBlastQueue().Add(x, y);
+                continue;
+            }
+            if (IsStruck(below)) {
+                switch (below) {
+                    case YellowEnemy:
+                    case OliveEnemy: {
+                        const bool yellow = below == YellowEnemy;
+                        AddToCounter(yellow ? Label10 : Label11, -1);
+                        if (win_check()) return LevelFlow::Ended;
+                        (yellow ? w.YellowEnemyTable : w.OliveEnemyTable).Remove(x, y + CellSize);
+                        MoveObject(table, falling, slot, kind, x, y, x, y + CellSize, crushTile);
+                        break;
+                    }
+                    case ExtraLife:
+                        MoveObject(table, falling, slot, kind, x, y, x, y + CellSize, tile);
+                        break;
+                    case Bomb:
+                    case BombCrate:
+                        // The object stays where it is, inside the blast it set off.
+                        w.CurrentBlastQueue().Add(x, y + CellSize);
+                        table.Remove(x, y);
+                        break;
+                    default:  // Player
+                        return LoseLife(cause);
+                }
+                continue;
+            }
+            // Anything else below: it has landed, and may roll off at once.
+        }
+
+        // Roll or rest: right before left, only into an open side with open space below it.
+        if (CanRollOff(below)) {
+            if (w.CellAt(x + CellSize, y) == Empty && w.CellAt(x + CellSize, y + CellSize) == Empty) {
+                MoveObject(table, falling, slot, kind, x, y, x + CellSize, y, tile);
+                continue;
+            }
+            if (w.CellAt(x - CellSize, y) == Empty && w.CellAt(x - CellSize, y + CellSize) == Empty) {
+                MoveObject(table, falling, slot, kind, x, y, x - CellSize, y, tile);
+                continue;
+            }
+        }
+        falling[slot] = 0;
+    }
+    return LevelFlow::Continues;
+}
 
 }  // namespace delvaro

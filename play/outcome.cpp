@@ -1,0 +1,83 @@
+// LoseLife and win_check: how a level ends, with a restart, the next level or game over.
+#include <cstdio>
+#include <cstring>
+
+#include "ui/form.h"
+
+namespace delvaro {
+
+namespace {
+
+// Joins message parts into a fixed buffer: a lost life or a won level needs no allocation.
+struct MessageText {
+    char text[TLabel::TextCapacity + 128];
+    size_t length = 0;
+
+    MessageText& operator<<(std::string_view part) {
+        size_t n = part.size();
+        if (n > sizeof text - 1 - length) n = sizeof text - 1 - length;
+        std::memcpy(text + length, part.data(), n);
+        length += n;
+        text[length] = '\0';
+        return *this;
+    }
+    std::string_view view() const { return std::string_view(text, length); }
+};
+
+constexpr std::string_view GameCompleteMessage =
+    "Поздравляю!!!\r\nВы прошли все уровни!!!\r\nИгра окончена";
+
+}  // namespace
+
+LevelFlow TForm1::LoseLife(std::string_view cause) {
+    SetClock(false);
+    AddToCounter(Label4, -1);
+    if (ReadCounter(Label4) > 0) {
+        if (!cause.empty()) {
+            MessageText m;
+            m << cause << "\r\nПопробуйте еще раз";
+            platform_.ShowMessage(m.view());
+        }
+        startlevel();
+    } else {
+        MessageText m;
+        if (!cause.empty()) m << cause << "\r\n";
+        m << "Вы проиграли";
+        platform_.ShowMessage(m.view());
+        World.GameHalted = 1;
+    }
+    return LevelFlow::Ended;
+}
+
+bool TForm1::win_check() {
+    // A counter at or below zero counts as none left.
+    if (ReadCounter(Label11) > 0) return false;
+    if (ReadCounter(Label2) > 0) return false;
+    if (ReadCounter(Label10) > 0) return false;
+
+    SetClock(false);
+    World.LevelNumber += 1;
+
+    bool another;
+    if (World.ExternalLevels == 1) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%d.bmp", static_cast<int>(World.LevelNumber));
+        another = platform_.FileExists(name);
+    } else {
+        another = World.LevelNumber <= 15;
+    }
+
+    if (another) {
+        // The caption still names the level just finished; startlevel rewrites it.
+        MessageText m;
+        m << "Поздравляю!!!\r\nВы прошли " << Label7.Caption() << "!\r\nДля продолжения нажмите 'OK'";
+        platform_.ShowMessage(m.view());
+        startlevel();
+    } else {
+        platform_.ShowMessage(GameCompleteMessage);
+        World.GameHalted = 1;
+    }
+    return true;
+}
+
+}  // namespace delvaro

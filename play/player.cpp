@@ -1,0 +1,169 @@
+// The arrow keys: walk, dig, collect, push, throw (Ctrl) and eat (Shift), once per tick.
+#include "ui/form.h"
+
+namespace delvaro {
+
+namespace {
+
+struct Direction {
+    uint16_t key;
+    int32_t dx, dy;    // towards the neighbour
+    TilePos tile;      // the player facing that way
+    bool sideways;     // Left and Right: can push, and use up the tick even when blocked
+};
+
+constexpr Direction Directions[] = {
+    {VK_LEFT, -CellSize, 0, TilePlayerLeft, true},
+    {VK_RIGHT, CellSize, 0, TilePlayerRight, true},
+    {VK_UP, 0, -CellSize, TilePlayerUp, false},
+    {VK_DOWN, 0, CellSize, TilePlayerDown, false},
+};
+
+bool IsBlocking(CellKind k) { return k == HardWall || k == Stone || k == Bomb || k == SoftWall; }
+bool IsEdible(CellKind k) { return k == Earth || k == Diamond || k == BombCrate || k == ExtraLife; }
+
+// The view jumps when the player walks onto every seventh column or row.
+bool IsRecentringX(int32_t x) { return x > 0 && x < FieldWidth && x % 210 == 0; }
+bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0; }
+
+}  // namespace
+
+void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
+    WorldState& w = World;
+
+    // Guards.
+    if (w.MovedThisTick == 1) return;
+    if (!Timer1.Enabled) return;
+    const Direction* d = nullptr;
+    for (const Direction& candidate : Directions)
+        if (candidate.key == Key) d = &candidate;
+    if (d == nullptr) return;
+    bool markX = false, markY = false;
+
+    const int32_t nx = w.PlayerX + d->dx, ny = w.PlayerY + d->dy;  // the neighbour
+    const CellKind N = w.CellAt(nx, ny);
+
+    // 1. and 2.
+    SetSource(d->tile);
+    if (d->sideways) w.MovedThisTick = 1;
+
+    // 3. Blocked: push a stone or bomb with open space beyond it, or just turn.
+    if (IsBlocking(N)) {
+        const int32_t bx = nx + d->dx, by = ny;  // the cell beyond
+        if (d->sideways && (N == Stone || N == Bomb) && w.CellAt(bx, by) == Empty) {
+            const bool stone = N == Stone;
+            ObjectTable& table = stone ? w.StoneTable : w.BombTable;
+            SetSource(stone ? TileStone : TileBomb);
+            SetTarget(bx, by);
+            SetClock(false);
+            // The object keeps its slot and its motion flag.
+            int slot = table.Find(nx, ny);
+            if (slot >= 0) {
+                table.Slots[slot].X = bx;
+                w.SetCell(bx, by, N);
+                drawitem();
+            }
+            SetClock(true);
+            SetSource(d->tile);
+            SetTarget(nx, ny);
+            w.SetCell(nx, ny, Player);
+            drawitem();
+            BlankCell(w.PlayerX, w.PlayerY);
+            w.SetCell(w.PlayerX, w.PlayerY, Empty);
+            w.PlayerX = nx;  // a push never moves the view
+        } else {
+            drawturn();
+        }
+        return;
+    }
+
+    // 4. and 5.
+    w.MovedThisTick = 1;
+    const int32_t oldX = w.PlayerX, oldY = w.PlayerY;
+
+    // 6. Throw a bomb into the neighbouring cell; the player stays.
+    if (Shift.Ctrl) {
+        const int bombs = ReadCounter(Label14);
+        if (bombs > 0 && (N == Empty || N == Earth)) {
+            WriteCounter(Label14, bombs - 1);
+            SetSource(TileBomb);
+            SetTarget(nx, ny);
+            SetClock(false);
+            int slot = w.BombTable.Add(nx, ny);
+            if (slot >= 0) {
+                w.BombFalling[slot] = 0;
+                w.SetCell(nx, ny, Bomb);
+                drawitem();
+            }
+            SetClock(true);
+        }
+        SetSource(d->tile);
+        drawturn();
+        return;
+    }
+
+    // 7. Eat the neighbouring cell; the player stays.
+    if (Shift.Shift) {
+        if (IsEdible(N)) {
+            switch (N) {
+                case ExtraLife: AddToCounter(Label4, 1); break;
+                case BombCrate: AddToCounter(Label14, 5); break;
+                case Diamond:
+                    AddToCounter(Label2, -1);
+                    if (win_check()) return;
+                    w.DiamondTable.Remove(nx, ny);
+                    break;
+                default: break;  // earth holds nothing
+            }
+            SetSource(TileBlack);
+            SetTarget(nx, ny);
+            w.SetCell(nx, ny, Empty);
+            drawitem();
+        }
+        SetSource(d->tile);
+        drawturn();
+        return;
+    }
+
+    // 8. Walk: dig, collect, or run into an enemy.
+    w.PlayerX = nx;
+    w.PlayerY = ny;
+    SetTarget(nx, ny);
+    if (d->sideways ? IsRecentringX(nx) : IsRecentringY(ny)) (d->sideways ? markX : markY) = true;
+    w.MovedThisTick = 1;
+    switch (N) {
+        case BombCrate: AddToCounter(Label14, 5); break;
+        case Diamond:
+            AddToCounter(Label2, -1);
+            if (win_check()) return;
+            w.DiamondTable.Remove(nx, ny);
+            break;
+        case ExtraLife: AddToCounter(Label4, 1); break;
+        case YellowEnemy:
+        case OliveEnemy:
+            // The step is never drawn; the level start that follows places the player anew.
+            (void)LoseLife("Вы натолкнулись на врага");
+            return;
+        default: break;  // Empty or Earth: the step itself digs the earth away
+    }
+    SetSource(d->tile);
+    SetTarget(nx, ny);
+    w.SetCell(nx, ny, Player);
+    drawitem();
+    BlankCell(oldX, oldY);
+    w.SetCell(oldX, oldY, Empty);
+    if (win_check()) return;
+
+    if (markX) {
+        SetClock(false);
+        CentreViewHorizontal();
+        SetClock(true);
+    }
+    if (markY) {
+        SetClock(false);
+        CentreViewVertical();
+        SetClock(true);
+    }
+}
+
+}  // namespace delvaro
