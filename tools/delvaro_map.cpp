@@ -4,12 +4,23 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/files.h"
+#include "world/bmp_reader.h"
 #include "world/map_text.h"
 
 using namespace delvaro;
 
-static int Usage() {
+namespace {
+
+// The game reads a level file through the same 1 MiB window.
+constexpr size_t FileCapacity = 1 << 20;
+
+const char* const MessageUnreadable = "Не удается загрузить файл";
+const char* const MessageWrongSize = "Рисунок должен иметь размеры 60х40";
+
+int Usage() {
     std::fprintf(stderr,
                  "usage: delvaro-map bmp TEXT OUT.bmp [--24]\n"
                  "       delvaro-map text FILE.bmp\n"
@@ -17,7 +28,7 @@ static int Usage() {
     return 2;
 }
 
-static int ToBmp(const char* textPath, const char* outPath, bool deep) {
+int ToBmp(const char* textPath, const char* outPath, bool deep) {
     std::ifstream in(textPath, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "delvaro-map: cannot read %s\n", textPath);
@@ -40,11 +51,99 @@ static int ToBmp(const char* textPath, const char* outPath, bool deep) {
     return 0;
 }
 
+// Reads a level file exactly as the game does.
+BmpStatus LoadMap(const char* path, MapPicture& map, BmpInfo& info) {
+    std::vector<uint8_t> buffer(FileCapacity);
+    size_t length = 0;
+    uint64_t fileSize = 0;
+    if (!ReadRegularFile(path, buffer.data(), buffer.size(), &length, &fileSize))
+        return BmpStatus::Unreadable;
+    return ReadMapBitmap(buffer.data(), length, fileSize, map, &info);
+}
+
+int ToText(const char* path) {
+    MapPicture map;
+    BmpInfo info;
+    BmpStatus status = LoadMap(path, map, info);
+    if (status != BmpStatus::Ok) {
+        std::fprintf(stderr, "%s\n", status == BmpStatus::WrongSize ? MessageWrongSize : MessageUnreadable);
+        return 1;
+    }
+    std::fputs(MapToText(map).c_str(), stdout);
+    return 0;
+}
+
+std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+int Check(const char* path) {
+    MapPicture map;
+    BmpInfo info;
+    BmpStatus status = LoadMap(path, map, info);
+    if (status == BmpStatus::Unreadable) {
+        std::printf("%s\n", MessageUnreadable);
+        return 1;
+    }
+    std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
+    if (status == BmpStatus::WrongSize) {
+        std::printf("%s\n", MessageWrongSize);
+        return 1;
+    }
+
+    struct KindName {
+        CellKind kind;
+        const char* name;
+    };
+    static const KindName Kinds[] = {
+        {Earth, "Earth"},         {HardWall, "HardWall"},       {SoftWall, "SoftWall"},
+        {Stone, "Stone"},         {Bomb, "Bomb"},               {Diamond, "Diamond"},
+        {BombCrate, "BombCrate"}, {ExtraLife, "ExtraLife"},     {YellowEnemy, "YellowEnemy"},
+        {OliveEnemy, "OliveEnemy"}, {Empty, "Empty"},           {Player, "Player"},
+    };
+    int counts[16] = {};
+    std::vector<std::string> starts, unknown, ringGaps;
+    // Column by column, top to bottom: the order in which the game scans a map, so the
+    // first start found is the one the game uses.
+    for (int x = 0; x < GridColumns; ++x) {
+        for (int y = 0; y < GridRows; ++y) {
+            bool known = false;
+            CellKind kind = KindOfColour(map.At(x, y), &known);
+            if (!known) unknown.push_back(Cell(x, y));
+            else ++counts[kind];
+            if (kind == Player) starts.push_back(Cell(x, y));
+            bool ring = x == 0 || y == 0 || x == GridColumns - 1 || y == GridRows - 1;
+            if (ring && kind != HardWall) ringGaps.push_back(Cell(x, y));
+        }
+    }
+    for (const KindName& k : Kinds) std::printf("%-12s %d\n", k.name, counts[k.kind]);
+
+    auto list = [](const std::vector<std::string>& cells, size_t from) {
+        std::string out;
+        for (size_t i = from; i < cells.size(); ++i) out += " " + cells[i];
+        return out;
+    };
+    if (starts.empty())
+        std::printf("start: none (the game puts the player at (1,1))\n");
+    else
+        std::printf("start: %s\n", starts[0].c_str());
+    std::printf("ring: %s\n", ringGaps.empty() ? "whole" : ("broken at" + list(ringGaps, 0)).c_str());
+    std::printf("extra starts: %zu%s\n", starts.empty() ? 0 : starts.size() - 1,
+                starts.size() > 1 ? (" (read as Empty):" + list(starts, 1)).c_str() : "");
+    std::printf("unknown colours: %zu%s\n", unknown.size(),
+                unknown.empty() ? "" : (" (read as Empty):" + list(unknown, 0)).c_str());
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "bmp") == 0) {
+    if (argc < 2) return Usage();
+    const char* command = argv[1];
+    if (std::strcmp(command, "bmp") == 0 && (argc == 4 || argc == 5)) {
         bool deep = argc == 5 && std::strcmp(argv[4], "--24") == 0;
-        if (argc > 5 || (argc == 5 && !deep)) return Usage();
+        if (argc == 5 && !deep) return Usage();
         return ToBmp(argv[2], argv[3], deep);
     }
+    if (std::strcmp(command, "text") == 0 && argc == 3) return ToText(argv[2]);
+    if (std::strcmp(command, "check") == 0 && argc == 3) return Check(argv[2]);
     return Usage();
 }

@@ -76,13 +76,14 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
         return false;
     };
     int row = 0;
+    int lineNo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
+        ++lineNo;
         size_t end = text.find('\n', pos);
         std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
         pos = end == std::string_view::npos ? text.size() : end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const int lineNo = row + 1;
         if (row >= GridRows) {
             if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
             return fail(lineNo, "more than 40 lines");
@@ -99,7 +100,7 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
         ++row;
     }
     if (row != GridRows)
-        return fail(row + 1, "expected 40 lines, found " + std::to_string(row));
+        return fail(lineNo + 1, "expected 40 lines, found " + std::to_string(row));
     return true;
 }
 
