@@ -1,0 +1,46 @@
+// Loading a level written in the map's text form straight into a fresh window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tests/unit/form_fixture.h"
+#include "world/map_text.h"
+
+namespace delvaro::testing {
+
+// Starts a game on the given map as if it were built-in level `number`: 3 lives,
+// 5 bombs, the help and title hidden, the clock running.
+inline void StartTextLevel(TForm1& f, std::string_view text, int number = 1) {
+    std::string error;
+    MapPicture map;
+    ASSERT_TRUE(ParseMapText(text, map, &error)) << error;
+    f.level[number - 1] = map;
+    f.WriteCounter(f.Label4, 3);
+    f.WriteCounter(f.Label14, 5);
+    f.World.LevelNumber = number;
+    f.World.ExternalLevels = 0;
+    f.SetPanelVisible(f.Panel2, false);
+    f.SetImageVisible(f.image2, false);
+    f.SetClock(false);
+    f.startlevel();
+}
+
+// Builds a map text from a few rows drawn at the top-left of an otherwise walled,
+// earth-filled field. Rows shorter than 60 are padded with earth and a closing wall.
+inline std::string WalledMap(std::initializer_list<std::string_view> rows) {
+    std::string text;
+    text += std::string(60, '#') + "\n";
+    int y = 1;
+    for (std::string_view r : rows) {
+        std::string line = "#" + std::string(r);
+        line.resize(59, ':');
+        text += line + "#\n";
+        ++y;
+    }
+    for (; y < 39; ++y) text += "#" + std::string(58, ':') + "#\n";
+    text += std::string(60, '#') + "\n";
+    return text;
+}
+
+}  // namespace delvaro::testing
