@@ -279,8 +279,11 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
         case SimCommand::Kind::Answer: platform_->QueueAnswer(c.flag); break;
         case SimCommand::Kind::Tick:
             for (int32_t i = 0; i < c.first; ++i) {
-                // Only a running clock ends an interval with a tick.
-                if (platform_->clockRunning) f.Timer1Timer();
+                // Only a running clock ends an interval with a tick. A stopped clock
+                // stays stopped until the next key or focus event, so the rest of the
+                // intervals pass with nothing to do.
+                if (!platform_->clockRunning) break;
+                f.Timer1Timer();
                 if (quitAsked()) return Outcome::Ends;
             }
             break;
