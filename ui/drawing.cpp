@@ -7,9 +7,9 @@ void TForm1::DamageField(int32_t x, int32_t y) {
     if (Image1.Pixels == nullptr) {
         // The play field comes into being with its first drawing.
         Image1.Pixels = PlayField;
-        Damage.Add(ScreenRect(Image1));
+        if (!loadingField_) Damage.Add(ScreenRect(Image1));
     }
-    if (Image1.Visible) Damage.Add(IRect{Image1.Left + x, Image1.Top + y, CellSize, CellSize});
+    if (Image1.Visible && !loadingField_) Damage.Add(IRect{Image1.Left + x, Image1.Top + y, CellSize, CellSize});
 }
 
 void TForm1::drawitem() {

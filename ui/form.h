@@ -144,6 +144,9 @@ private:
     void ArrowKey(uint16_t Key, ShiftState Shift);
 
     Platform& platform_;
+    // While a level is read, the squares drawn are not shown one by one: the whole
+    // field is shown once the level is in place.
+    bool loadingField_ = false;
 };
 
 }  // namespace delvaro

@@ -80,6 +80,7 @@ void TForm1::startlevel() {
     Gauge1.MaxValue = GridColumns;
 
     // 7. Read the map column by column, each column from the top.
+    loadingField_ = true;
     for (int x = 0; x < GridColumns; ++x) {
         for (int y = 0; y < GridRows; ++y) {
             const int32_t px = x * CellSize, py = y * CellSize;
@@ -156,6 +157,8 @@ void TForm1::startlevel() {
     }
 
     // 9. Show the level.
+    loadingField_ = false;
+    Damage.Add(ScreenRect(Image1));
     SetPointer(false);
     MoveImage(Image1, (W - w.PlayerX) / 2 - w.PlayerX / 2, (H - w.PlayerY) / 2 - w.PlayerY / 2);
     Image1.Width = FieldWidth;
