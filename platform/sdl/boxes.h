@@ -1,0 +1,52 @@
+// The look of the modal boxes drawn inside the game window: the plain message with an
+// OK button and the Yes/No question with its icon. The platform runs their key loop.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/raster.h"
+
+namespace delvaro::sdl {
+
+enum class BoxKind { Message, Question };
+
+class BoxView {
+public:
+    // Lays the box out centred on a window of the given size. The text's lines are
+    // separated by "\r\n".
+    BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth,
+            int windowHeight);
+
+    IRect Bounds() const { return bounds_; }
+    int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+    // The focused button: 0 is OK or Yes, 1 is No.
+    int Focus() const { return focus_; }
+    void SetFocus(int button);
+    // The button under a window position, or -1.
+    int ButtonAt(int x, int y) const;
+
+    void Draw(const Target& target) const;
+
+private:
+    struct Button {
+        IRect box;  // window coordinates
+        Mask label;
+    };
+    void DrawButton(const Target& t, const Button& b, bool focused) const;
+    void DrawQuestionIcon(const Target& t, int left, int top) const;
+
+    BoxKind kind_;
+    IRect bounds_{};
+    IRect titleBar_{};
+    Mask caption_;
+    std::vector<Mask> lines_;
+    int textLeft_ = 0, textTop_ = 0, lineSkip_ = 0;
+    int iconLeft_ = 0, iconTop_ = 0;
+    Mask questionMark_;
+    std::vector<Button> buttons_;
+    int focus_ = 0;
+};
+
+}  // namespace delvaro::sdl

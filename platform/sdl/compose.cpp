@@ -1,0 +1,147 @@
+// Composing the window's picture: the controls drawn in stacking order into pixel memory.
+#include "platform/sdl/compose.h"
+
+#include <climits>
+#include <initializer_list>
+#include <utility>
+
+namespace delvaro::sdl {
+
+namespace {
+
+// Every label of the form, in creation order.
+template <typename Form, typename F>
+void ForEachLabel(Form& f, F&& fn) {
+    for (auto* l : {&f.Label9, &f.Label3, &f.Label4, &f.Label13, &f.Label14, &f.Label7,
+                    &f.Label6, &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12,
+                    &f.Label5, &f.Label8})
+        fn(*l);
+}
+
+void DrawImage(const TForm1& form, const TImage& image, const Target& t, IRect area) {
+    if (!image.Visible || image.Pixels == nullptr) return;
+    IRect box = Intersect(area, form.ScreenRect(image));
+    CopyPicture(t, box, image.Pixels, image.PixelsWidth, image.PixelsHeight, image.Left,
+                image.Top);
+}
+
+void DrawGauge(const TForm1& form, const TGauge& g, const Target& t, IRect area) {
+    if (!g.Visible) return;
+    IRect box = form.ScreenRect(g);
+    Fill(t, area, box, g.BackColour);
+    long long span = static_cast<long long>(g.MaxValue) - g.MinValue;
+    if (span <= 0) return;
+    long long done = static_cast<long long>(g.Progress) - g.MinValue;
+    if (done < 0) done = 0;
+    if (done > span) done = span;
+    int filled = static_cast<int>(done * box.w / span);
+    Fill(t, area, IRect{box.x, box.y, filled, box.h}, g.ForeColour);
+}
+
+// The first and last rows of a mask that hold any ink; -1 when it is blank.
+std::pair<int, int> InkRows(const Mask& m) {
+    int first = -1, last = -1;
+    for (int y = 0; y < m.height; ++y) {
+        const uint8_t* row = m.alpha.data() + static_cast<size_t>(y) * m.width;
+        for (int x = 0; x < m.width; ++x)
+            if (row[x] != 0) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    }
+    return {first, last};
+}
+
+}  // namespace
+
+const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
+    RenderedText* entry = nullptr;
+    for (RenderedText& r : cache_)
+        if (r.label == &label) entry = &r;
+    if (entry == nullptr) {
+        cache_.push_back(RenderedText{});
+        entry = &cache_.back();
+        entry->label = &label;
+        entry->charHeight = -1;
+    }
+    std::string_view text = label.Caption();
+    if (entry->text == text && entry->charHeight == label.CharHeight &&
+        entry->bold == label.Bold && entry->underline == label.Underline)
+        return *entry;
+
+    entry->text.assign(text);
+    entry->charHeight = label.CharHeight;
+    entry->bold = label.Bold;
+    entry->underline = label.Underline;
+    entry->lines.clear();
+    // Lines break only at "\r\n", as the window model counts them.
+    while (true) {
+        size_t br = text.find("\r\n");
+        entry->lines.emplace_back();
+        fonts_.Render(text.substr(0, br), label.CharHeight, label.Bold, label.Underline,
+                      &entry->lines.back());
+        if (br == std::string_view::npos) break;
+        text.remove_prefix(br + 2);
+    }
+    entry->firstInk = INT_MAX;
+    for (const Mask& m : entry->lines) {
+        int top = InkRows(m).first;
+        if (top >= 0 && top < entry->firstInk) entry->firstInk = top;
+    }
+    if (entry->firstInk == INT_MAX) entry->firstInk = 0;
+    entry->lastInk = InkRows(entry->lines.back()).second;
+    return *entry;
+}
+
+void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target& t,
+                           IRect clip) {
+    if (!label.Visible) return;
+    IRect box = form.ScreenRect(label);
+    clip = Intersect(clip, box);
+    if (IsEmpty(clip)) return;
+    if (label.Opaque) Fill(t, clip, box, label.BackColour);
+    const RenderedText& text = TextOf(label);
+    // Some glyphs (the underscore) reach below the line's height; when the last line
+    // would lose them at the label's bottom edge, the text moves up into the blank
+    // rows the face keeps above its capitals.
+    const int lastTop = (static_cast<int>(text.lines.size()) - 1) * label.LineHeight;
+    int lift = text.lastInk - (box.h - 1 - lastTop);
+    if (lift > text.firstInk) lift = text.firstInk;
+    if (lift < 0) lift = 0;
+    int y = box.y - lift;
+    for (const Mask& line : text.lines) {
+        // A fixed-width label centres each line; a fitted one starts it at the left.
+        int x = label.AutoSize ? box.x : box.x + (box.w - line.width) / 2;
+        Blend(t, clip, line, x, y, label.FontColour);
+        y += label.LineHeight;
+    }
+}
+
+void Compositor::DrawPanel(const TForm1& form, const TPanel& panel, LabelParent parent,
+                           const Target& t, IRect area) {
+    if (!panel.Visible) return;
+    IRect box = Intersect(area, form.ScreenRect(panel));
+    if (IsEmpty(box)) return;
+    Fill(t, box, box, panel.BackColour);
+    ForEachLabel(form, [&](const TLabel& l) {
+        if (l.Parent == parent) DrawLabel(form, l, t, box);
+    });
+}
+
+void Compositor::Compose(const TForm1& form, const Target& t, IRect area) {
+    area = Intersect(area, t.Bounds());
+    if (IsEmpty(area)) return;
+    Fill(t, area, area, ClBlack);
+    DrawImage(form, form.Image1, t, area);
+    DrawImage(form, form.image2, t, area);
+    DrawImage(form, form.Image3, t, area);
+    ForEachLabel(form, [&](const TLabel& l) {
+        if (l.Parent == LabelParent::Form) DrawLabel(form, l, t, area);
+    });
+    DrawGauge(form, form.Gauge1, t, area);
+    DrawPanel(form, form.Panel1, LabelParent::Panel1, t, area);
+    DrawPanel(form, form.Panel2, LabelParent::Panel2, t, area);
+}
+
+}  // namespace delvaro::sdl

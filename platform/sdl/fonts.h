@@ -1,0 +1,54 @@
+// The labels' typeface: finding a bold sans-serif face with Cyrillic letters, measuring
+// and rendering lines of UTF-8 text at a given character height.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "platform/sdl/raster.h"
+
+namespace delvaro::sdl {
+
+class FontSet {
+public:
+    FontSet() = default;
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+    ~FontSet();
+
+    // Finds the faces. False, with the reason in `error`, when there is no bold
+    // sans-serif face that has Cyrillic letters.
+    bool Open(std::string* error);
+
+    // Width in pixels of one line at the given character height (the em size).
+    int Width(std::string_view line, int charHeight, bool bold = true);
+    // Distance from one line to the next at that height.
+    int LineSkip(int charHeight, bool bold = true);
+    // One line's coverage; an empty line gives an empty mask.
+    void Render(std::string_view line, int charHeight, bool bold, bool underline, Mask* out);
+
+    const std::string& BoldPath() const { return bold_.path; }
+
+private:
+    struct Face {
+        std::string path;
+        long index = 0;
+        bool synthetic = false;  // a regular face made bold by the renderer
+    };
+    struct Sized {
+        int size;
+        bool bold;
+        TTF_Font* font;
+    };
+    TTF_Font* Get(int charHeight, bool bold);
+    static bool Usable(const Face& face);
+
+    bool started_ = false;
+    Face bold_, regular_;
+    std::vector<Sized> open_;
+};
+
+}  // namespace delvaro::sdl

@@ -1,0 +1,19 @@
+// Translating SDL key presses into the Windows virtual-key codes and modifier flags the
+// game's key handler reads.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "ui/controls.h"
+
+namespace delvaro::sdl {
+
+// The virtual-key code of a key; 0 for keys that have none here.
+uint16_t VirtualKey(SDL_Keycode key);
+
+// Shift, Ctrl and Alt as held with the key.
+ShiftState Modifiers(Uint16 mod);
+
+}  // namespace delvaro::sdl

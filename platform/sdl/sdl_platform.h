@@ -1,0 +1,86 @@
+// SdlPlatform: the game's window system on SDL2 — one borderless window over the screen,
+// the frame composed into the window surface, keys, focus, the game clock and the boxes.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/boxes.h"
+#include "platform/sdl/compose.h"
+#include "platform/sdl/fonts.h"
+#include "ui/form.h"
+
+namespace delvaro::sdl {
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform() = default;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    ~SdlPlatform() override;
+
+    // Opens the display, finds the font and creates the window. False, with a one-line
+    // reason in `error`, when the display or the font cannot be had.
+    bool Open(std::string* error);
+    // The main window whose controls are shown and whose handlers get the events.
+    void Attach(TForm1& form) { form_ = &form; }
+    // The event loop: runs until the window closes or the game asks to end, then
+    // closes the form. Returns the program's exit status.
+    int Run();
+
+    int ScreenWidth() override { return screenWidth_; }
+    int ScreenHeight() override { return screenHeight_; }
+    int TextWidth(std::string_view line, int charHeight) override;
+    void ClockChanged(bool running) override;
+    void ShowMessage(std::string_view text) override;
+    bool AskYesNo(std::string_view text) override;
+    void RepaintNow() override { Present(); }
+    void SetPointerVisible(bool visible) override;
+    void RequestQuit() override { quit_ = true; }
+    bool FileExists(const char* name) override;
+    bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
+                  uint64_t* fileSize) override;
+
+    // Composes and shows every changed rectangle of the form now.
+    void Present();
+
+private:
+    // The pixels to draw into this frame: the window surface itself when it is
+    // XRGB8888, else a shadow copy converted on the way out.
+    bool BeginFrame(Target* target);
+    void EndFrame(const SDL_Rect* rects, int count);
+    void ShowBox(const BoxView& box);
+    // Runs a box until it is answered: the chosen button, 0 (OK, Yes) or 1 (No).
+    int RunBox(BoxView& box);
+    void HandleEvent(const SDL_Event& e);
+    void Tick(uint64_t now);
+    uint64_t Interval() const;
+    // FormClose, at most once.
+    void CloseForm();
+    // The window was closed while a box was open: the program ends here.
+    [[noreturn]] void EndFromBox();
+    void Shutdown();
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool direct_ = true;
+    uint32_t* shadow_ = nullptr;  // 64-byte aligned
+    size_t shadowPixels_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+
+    FontSet fonts_;
+    Compositor compositor_{fonts_};
+    TForm1* form_ = nullptr;
+
+    bool clockRunning_ = false;
+    uint64_t deadline_ = 0;
+    bool quit_ = false;
+    bool formClosed_ = false;
+    SDL_Rect rects_[DamageList::Capacity];
+};
+
+}  // namespace delvaro::sdl
