@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-# Writes the small seed bitmaps in corpus/: one of each variant the level reader accepts.
+# Writes the seed bitmaps in corpus/, one small file of each variant the level reader accepts.
+# Run: python3 tests/fuzz/make_corpus.py
 import os
 import struct
 

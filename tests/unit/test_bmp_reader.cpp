@@ -61,7 +61,7 @@ using Picture = std::function<Rgb(int, int)>;
 
 // ---- a small bitmap writer -------------------------------------------------------------
 
-enum class Header { Core, Info, V4, V5 };
+enum class Header { Core, Info, V2, V3, V4, V5 };
 
 constexpr uint32_t Rgb0 = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, AlphaBitfields = 6;
 
@@ -173,8 +173,8 @@ Bytes EncodeRle(const Spec& s, const Picture& pic) {
 
 // Writes a whole bitmap file. `rle` replaces the pixel data when given.
 Bytes WriteBmp(const Spec& s, const Picture& pic, const Bytes* rle = nullptr) {
-    const uint32_t hs = s.header == Header::Core ? 12 : s.header == Header::Info ? 40
-                        : s.header == Header::V4 ? 108 : 124;
+    const uint32_t sizes[] = {12, 40, 52, 56, 108, 124};
+    const uint32_t hs = sizes[int(s.header)];
     const bool fields = s.compression == Bitfields || s.compression == AlphaBitfields;
     const bool palettised = s.bpp <= 8;
     Bytes b(14 + hs, 0);
@@ -195,8 +195,8 @@ Bytes WriteBmp(const Spec& s, const Picture& pic, const Bytes* rle = nullptr) {
         Put32(b, 38, 3790);
         Put32(b, 42, 3800);
         Put32(b, 46, palettised && !s.countZero ? uint32_t(s.palette.size()) : 0);
-        if (fields && hs >= 108)
-            for (int i = 0; i < 4; ++i) Put32(b, 54 + 4 * i, s.masks[i]);
+        if (fields && hs >= 52)
+            for (int i = 0; i < (hs == 52 ? 3 : 4); ++i) Put32(b, 54 + 4 * i, s.masks[i]);
         if (fields && hs == 40) {
             for (int i = 0; i < (s.compression == AlphaBitfields ? 4 : 3); ++i)
                 Append32(b, s.masks[i]);
@@ -343,6 +343,19 @@ std::vector<Variant> Variants() {
              s.compression = Bitfields;
              s.masks[0] = 0xF800; s.masks[1] = 0x07E0; s.masks[2] = 0x001F;
          }), false, Rich565},
+        {"16-bit 5-6-5, masks in a 52-byte header", With([](Spec& s) {
+             s.header = Header::V2;
+             s.bpp = 16;
+             s.compression = Bitfields;
+             s.masks[0] = 0xF800; s.masks[1] = 0x07E0; s.masks[2] = 0x001F;
+         }), false, Rich565},
+        {"32-bit, masks in a 56-byte header", With([](Spec& s) {
+             s.header = Header::V3;
+             s.bpp = 32;
+             s.compression = AlphaBitfields;
+             s.masks[0] = 0x0000FF00; s.masks[1] = 0x00FF0000; s.masks[2] = 0xFF000000;
+             s.masks[3] = 0x000000FF;
+         }), false, Rich},
         {"24-bit", With([](Spec& s) { s.bpp = 24; }), false, Rich},
         {"24-bit top-down", With([](Spec& s) { s.bpp = 24; s.height = -40; }), false, Rich},
         {"24-bit in a V4 header", With([](Spec& s) { s.header = Header::V4; s.bpp = 24; }), false, Rich},
