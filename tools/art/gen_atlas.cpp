@@ -148,6 +148,7 @@ enum class Facing { Down, Right, Up, Left };
 
 // x of a feature drawn for a figure facing right, moved to the other side when it faces left.
 int Fx(Facing f, int x) { return f == Facing::Left ? kTile - 1 - x : x; }
+// The same for a position measured in pixel edges rather than pixel indices.
 double Fxd(Facing f, double x) { return f == Facing::Left ? kTile - x : x; }
 
 // A rectangle given for a figure facing right, mirrored when it faces left.
@@ -541,17 +542,13 @@ void DrawBombCrate(Tile& t) {
     const int x0 = 3, y0 = 4, x1 = 26, y1 = 26;
     Fill(t, Rect(x0 - 1, y0 - 1, x1 + 1, y1 + 1), line);
     Fill(t, Rect(x0, y0, x1, y1), body);
-    // Frame two pixels wide: light on top and left, dark on bottom and right.
+    // Frame two pixels wide, bevelled: each rim pixel takes the side of its nearest edge,
+    // light on top and left, dark on bottom and right (ties go to the light side).
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            bool rim = x < x0 + 2 || x > x1 - 2 || y < y0 + 2 || y > y1 - 2;
-            if (!rim) continue;
-            bool darkSide = (x > x1 - 2) || (y > y1 - 2);
-            if (darkSide && (x - x0) + (y - y0) < 2) darkSide = false;
-            // The two off corners split along the diagonal.
-            if (x > x1 - 2 && y < y0 + 2) darkSide = (x - (x1 - 1)) > (y - y0) - 1 + 0;
-            if (y > y1 - 2 && x < x0 + 2) darkSide = (y - (y1 - 1)) >= (x - x0);
-            t.Put(x, y, darkSide ? frameDark : frameLight);
+            const int toLight = std::min(x - x0, y - y0), toDark = std::min(x1 - x, y1 - y);
+            if (std::min(toLight, toDark) >= 2) continue;
+            t.Put(x, y, toDark < toLight ? frameDark : frameLight);
         }
     // Planks behind the flame.
     for (int x = x0 + 2; x <= x1 - 2; ++x) {
@@ -561,7 +558,7 @@ void DrawBombCrate(Tile& t) {
     // Nails at the corners of the panel.
     for (int nx : {x0 + 3, x1 - 3})
         for (int ny : {y0 + 3, y1 - 3}) t.Put(nx, ny, line);
-    // Small red flame standing on the middle plank.
+    // Small red flame in the middle.
     const Rgb flame{255, 0, 0}, flameMid{255, 128, 0}, flameCore{255, 232, 96}, flameLine{112, 0, 0};
     Mask outer = Shape([](double x, double y) {
         double dx = x - 15.0, dy = y - 19.0;
