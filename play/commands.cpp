@@ -40,8 +40,8 @@ void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
         if (!AskWithClockStopped("Начать уровень заново с потерей одной жизни?")) return;
         SetClock(false);
         // The same loss of a life as any other, without a cause and so without a
-        // message while lives remain.
-        (void)LoseLife("");
+        // message while lives remain. Either way the level is over: the handler ends.
+        [[maybe_unused]] const LevelFlow ended = LoseLife("");
         return;
     }
 

@@ -142,8 +142,8 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
         case YellowEnemy:
         case OliveEnemy:
             // The step is never drawn; the level start that follows places the player anew.
-            (void)LoseLife("Вы натолкнулись на врага");
-            return;
+            if (LoseLife("Вы натолкнулись на врага") == LevelFlow::Ended) return;
+            break;
         default: break;  // Empty or Earth: the step itself digs the earth away
     }
     SetSource(d->tile);

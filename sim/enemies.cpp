@@ -51,8 +51,7 @@ bool TForm1::EnemyPhase(EnemyKind kind) {
         if (target == Player) {
             // It turns to face the player and catches them; it does not enter the cell.
             DrawTile(facing, x, y);
-            (void)LoseLife("Вас догнал враг");
-            return true;
+            return LoseLife("Вас догнал враг") == LevelFlow::Ended;
         }
         if (target != Empty) {
             // Blocked: show the direction just tried, and turn for the next tick.

@@ -47,11 +47,9 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
                 if (win_check()) return true;
                 break;
             case Diamond:
-                (void)LoseLife("Взрывная волна уничтожила алмаз");
-                return true;
+                return LoseLife("Взрывная волна уничтожила алмаз") == LevelFlow::Ended;
             case Player:
-                (void)LoseLife("Вы погибли от взрывной волны");
-                return true;
+                return LoseLife("Вы погибли от взрывной волны") == LevelFlow::Ended;
             default:  // Empty, Earth, SoftWall, ExtraLife: cleared, nothing more
                 break;
         }
