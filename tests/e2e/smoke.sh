@@ -1,0 +1,278 @@
+#!/bin/bash
+# End-to-end run of the real game under Xvfb at 1024x768: the title screen's pixels, the
+# window's place and size, idle CPU, the quit question, and closing the window.
+#
+# usage: smoke.sh DELVARO CLOSE_WINDOW TITLE_JPG OUTPUT_DIR
+# The screenshots are left in OUTPUT_DIR (e2e-title.png, e2e-question.png).
+set -u
+
+game=$1
+closer=$2
+title_jpg=$3
+out=$4
+mkdir -p "$out"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# ---- without a display: one clear line and a non-zero status --------------------
+err=$(env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:no-such-display "$game" 2>&1 >/dev/null)
+rc=$?
+lines=$(printf '%s\n' "$err" | grep -c .)
+if [ "$rc" -ne 0 ] && [ "$lines" -eq 1 ] && [[ $err == delvaro:* ]]; then
+    pass "without a display: status $rc, \"$err\""
+else
+    fail "without a display: status $rc, $lines line(s) on stderr: $err"
+fi
+
+# ---- a private X server ------------------------------------------------------------
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it once it accepts clients.
+rm -f "$out/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$out/xvfb.display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$out/xvfb.display" ] && break
+    sleep 0.1
+done
+display=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
+if [ -z "$display" ]; then
+    echo "FAIL: Xvfb did not start:"
+    cat "$out/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+echo "Xvfb on $DISPLAY"
+
+shot="$out/e2e-current.png"
+snap() { import -window root "$1" 2>/dev/null; }
+
+# Pixels of exactly colour $1 in the rectangle w x h at (x, y) of $shot.
+count() {
+    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
+        -fill white -opaque "$1" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Pixels that are not black in that rectangle.
+nonblack() {
+    convert "$shot" -crop "$3x$4+$1+$2" +repage -fill white +opaque black \
+        -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Bounding box "WxH+X+Y" of the pixels of colour $1 inside the rectangle.
+bbox() {
+    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" -format '%@' info:
+}
+at_least() {  # description count minimum
+    if [ "$2" -ge "$3" ]; then pass "$1 ($2 pixels)"; else fail "$1: $2 pixels, expected at least $3"; fi
+}
+
+alive() {
+    local s
+    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $s != Z* ]]
+}
+
+# Starts the game and waits for its window and its first frame.
+start_game() {
+    "$game" >"$out/game-$1.log" 2>&1 &
+    game_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        alive "$game_pid" || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        fail "$1: no window appeared; the game said:"
+        cat "$out/game-$1.log"
+        exit 1
+    fi
+    for _ in $(seq 50); do
+        snap "$shot"
+        [ "$(count white 8 5 60 13)" -gt 0 ] && return 0
+        sleep 0.1
+    done
+    fail "$1: the head-up display never appeared"
+}
+
+# Waits up to $1 seconds for the game to end; its exit status lands in $rc.
+wait_exit() {
+    rc="still running"
+    for _ in $(seq $(($1 * 10))); do
+        if ! alive "$game_pid"; then
+            wait "$game_pid"
+            rc=$?
+            game_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits for colour $1 to cover at least $2 pixels of the centre of the screen.
+wait_centre() {
+    for _ in $(seq 30); do
+        snap "$shot"
+        [ "$(count "$1" 362 300 300 168)" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# ---- 1. the title screen ----------------------------------------------------------
+start_game title
+sleep 0.3
+snap "$shot"
+cp "$shot" "$out/e2e-title.png"
+
+geometry=$(xdotool getwindowgeometry "$window")
+if grep -q "Position: 0,0" <<<"$geometry" && grep -q "Geometry: 1024x768" <<<"$geometry"; then
+    pass "the window covers the screen from (0,0) at 1024x768"
+else
+    fail "window geometry: $geometry"
+fi
+
+at_least "\"Жизни:\" in white" "$(count white 8 5 60 13)" 20
+at_least "\"Бомбы:\" in white" "$(count white 8 21 60 13)" 20
+at_least "lives \"3\" in lime" "$(count lime 64 5 33 13)" 4
+at_least "bombs \"5\" in lime" "$(count lime 64 21 33 13)" 4
+at_least "\"Осталось\" in white" "$(count white 918 5 97 13)" 20
+at_least "diamonds left \"0\" in aqua" "$(count aqua 921 20 33 13)" 4
+at_least "yellow enemies left \"0\" in yellow" "$(count yellow 953 20 33 13)" 4
+at_least "olive enemies left \"0\" in olive" "$(count '#808000' 985 20 33 13)" 4
+
+# The start prompt stands in the middle of the top edge.
+box=$(bbox white 112 3 800 15)
+if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+    w=${BASH_REMATCH[1]}
+    x=$((112 + BASH_REMATCH[3]))
+    centre2=$((2 * x + w))  # twice the centre
+    if [ "$w" -ge 150 ] && [ "$centre2" -ge 1018 ] && [ "$centre2" -le 1030 ]; then
+        pass "the start prompt is centred: $w wide from x $x"
+    else
+        fail "the start prompt: $w wide from x $x, not centred on 512"
+    fi
+else
+    fail "no start prompt in the top band ($box)"
+fi
+
+at_least "the help panel's white text" "$(count white 0 648 1024 120)" 1000
+box=$(bbox white 0 652 1024 14)
+if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+    centre2=$((2 * BASH_REMATCH[3] + BASH_REMATCH[1]))
+    if [ "$centre2" -ge 1018 ] && [ "$centre2" -le 1030 ]; then
+        pass "\"Управление\" is centred"
+    else
+        fail "\"Управление\" at $box, not centred on 512"
+    fi
+else
+    fail "no \"Управление\" at the help panel's top ($box)"
+fi
+
+# Between the head-up display and the help panel only the title picture may show.
+outside=$(convert "$shot" -fill black -draw "rectangle 312,153 711,452" \
+    -crop 1024x607+0+41 +repage -fill white +opaque black -colorspace gray \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+if [ "$outside" -eq 0 ]; then
+    pass "black between the panels outside the title picture"
+else
+    fail "$outside non-black pixels between the panels outside (312,153)-(712,453)"
+fi
+
+if [ -s "$title_jpg" ]; then
+    at_least "the title picture at (312,153)-(712,453)" "$(nonblack 312 153 400 300)" 2000
+else
+    echo "skipped: the title picture check ($title_jpg is still an empty placeholder)"
+fi
+
+# Idle on the title screen the game sleeps in its event wait.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(ticks "$game_pid")
+sleep 3
+after=$(ticks "$game_pid")
+used=$((after - before))
+if [ $((used * 100)) -le $((hz * 3 * 2)) ]; then
+    pass "idle CPU: $used ticks of $((hz * 3)) in 3 s"
+else
+    fail "idle CPU: $used ticks of $((hz * 3)) in 3 s (more than 2 %)"
+fi
+
+"$closer" "$window"
+if wait_exit 5; then
+    if [ "$rc" -eq 0 ]; then pass "closing the window ends the game with status 0"; else fail "closing the window: status $rc"; fi
+else
+    fail "the game did not end within 5 s of closing its window"
+    kill "$game_pid"
+fi
+
+# ---- 2. the quit question, answered No and then Yes --------------------------------
+start_game question
+sleep 0.3
+snap "$out/e2e-before.png"
+xdotool key Escape
+if wait_centre '#D4D0C8' 3000; then
+    cp "$shot" "$out/e2e-question.png"
+    pass "Esc shows the question box in the middle of the window"
+    at_least "the head-up display stays under the box" "$(count white 8 5 60 13)" 20
+    xdotool key Right
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    snap "$shot"
+    diff=$(compare -metric AE "$out/e2e-before.png" "$shot" null: 2>&1)
+    if [ "$diff" = "0" ]; then
+        pass "No closes the box and the game's picture comes back exactly"
+    else
+        fail "after No, $diff pixels differ from the picture before the box"
+    fi
+    alive "$game_pid" || fail "the game ended after No"
+    xdotool key Escape
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        if wait_exit 5; then
+            if [ "$rc" -eq 0 ]; then pass "Yes to the quit question ends the game with status 0"; else fail "Yes: status $rc"; fi
+        else
+            fail "the game did not end within 5 s of Yes"
+        fi
+    else
+        fail "the second Esc showed no box"
+    fi
+else
+    fail "Esc showed no question box"
+fi
+[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# ---- 3. closing the window while the box is open ----------------------------------
+start_game close-in-box
+xdotool key Escape
+if wait_centre '#D4D0C8' 3000; then
+    "$closer" "$window"
+    if wait_exit 5; then
+        if [ "$rc" -eq 0 ]; then pass "closing the window while a box is open ends the game with status 0"; else fail "closing with a box open: status $rc"; fi
+    else
+        fail "the game did not end within 5 s of closing its window with a box open"
+    fi
+else
+    fail "Esc showed no question box"
+fi
+
+echo "screenshots: $out/e2e-title.png $out/e2e-question.png"
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"

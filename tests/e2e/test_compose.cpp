@@ -1,0 +1,295 @@
+// The SDL layer's picture without a display: the window composed into memory with the
+// real font, the layout that font gives, and the boxes' drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/boxes.h"
+#include "platform/sdl/compose.h"
+#include "platform/sdl/fonts.h"
+#include "ui/form.h"
+
+namespace delvaro::sdl {
+namespace {
+
+constexpr Colour Magenta = 0xFF00FF;
+
+// A platform that measures text with the real font and does nothing else.
+class FontPlatform : public Platform {
+public:
+    FontPlatform(FontSet& fonts, int w, int h) : fonts_(fonts), w_(w), h_(h) {}
+    int ScreenWidth() override { return w_; }
+    int ScreenHeight() override { return h_; }
+    int TextWidth(std::string_view line, int charHeight) override {
+        return fonts_.Width(line, charHeight, true);
+    }
+    void ClockChanged(bool) override {}
+    void ShowMessage(std::string_view) override {}
+    bool AskYesNo(std::string_view) override { return false; }
+    void RepaintNow() override {}
+    void SetPointerVisible(bool) override {}
+    void RequestQuit() override {}
+    bool FileExists(const char*) override { return false; }
+    bool ReadFile(const char*, uint8_t*, size_t, size_t*, uint64_t*) override { return false; }
+
+private:
+    FontSet& fonts_;
+    int w_, h_;
+};
+
+struct Frame {
+    Frame(int w, int h, Colour fill = Magenta) : pixels(static_cast<size_t>(w) * h, fill) {
+        target = Target{pixels.data(), w, w, h};
+    }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * target.width + x]; }
+    // Pixels of exactly `colour` inside r, and their bounding box.
+    int Count(Colour colour, IRect r, IRect* box = nullptr) const {
+        int n = 0, x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (At(x, y) == colour) {
+                    ++n;
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (box != nullptr) *box = n ? IRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : IRect{0, 0, 0, 0};
+        return n;
+    }
+    // Saved as a PPM in $DELVARO_FRAME_DIR, when it is set, to look at.
+    void Save(const char* name) const {
+        const char* dir = std::getenv("DELVARO_FRAME_DIR");
+        if (dir == nullptr) return;
+        std::string path = std::string(dir) + "/" + name + ".ppm";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) return;
+        std::fprintf(f, "P6\n%d %d\n255\n", target.width, target.height);
+        for (uint32_t p : pixels) {
+            unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                    static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+            std::fwrite(rgb, 1, 3, f);
+        }
+        std::fclose(f);
+    }
+    std::vector<uint32_t> pixels;
+    Target target;
+};
+
+class ComposeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(fonts.Open(&error)) << error;
+        Make(1024, 768);
+    }
+    void Make(int w, int h) {
+        form.reset();
+        platform = std::make_unique<FontPlatform>(fonts, w, h);
+        form = std::make_unique<TForm1>(*platform);
+        form->FormCreate();
+    }
+    Frame Compose(Compositor& c, Colour fill = Magenta) {
+        Frame frame(form->Width, form->Height, fill);
+        c.Compose(*form, frame.target, IRect{0, 0, form->Width, form->Height});
+        return frame;
+    }
+    Frame Compose() { return Compose(compositor); }
+
+    FontSet fonts;
+    Compositor compositor{fonts};
+    std::unique_ptr<FontPlatform> platform;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ComposeTest, TheFontGivesThirteenPixelLinesAndTheTitleScreenLayout) {
+    EXPECT_EQ(fonts.LineSkip(11), 13);
+    EXPECT_EQ(form->Label8.Top, 84);
+    EXPECT_EQ(form->Panel2.Height, 120);
+    EXPECT_EQ(form->image2.Left, 312);
+    EXPECT_EQ(form->image2.Top, 153);
+    EXPECT_EQ(form->Label9.Height, 24);
+    EXPECT_GT(form->Label9.Width, 90);
+    EXPECT_LT(form->Label9.Width, 140);
+    // The help text fits the screen.
+    EXPECT_GE(form->Label8.Left, 0);
+    EXPECT_LE(form->Label8.Left + form->Label8.Width, 1024);
+}
+
+TEST_F(ComposeTest, TheTitleScreenShowsThePictureUnchangedOnBlack) {
+    Frame f = Compose();
+    f.Save("title");
+    ASSERT_NE(form->image2.Pixels, nullptr);
+    int wrong = 0;
+    for (int y = 41; y < 648; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            bool inTitle = x >= 312 && x < 712 && y >= 153 && y < 453;
+            uint32_t want = inTitle ? form->TitlePicture[(y - 153) * TitleWidth + (x - 312)] : 0;
+            if (f.At(x, y) != want) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(f.Count(ClWhite, IRect{0, 0, 1024, 41}), 200);   // the head-up display
+    EXPECT_GT(f.Count(ClWhite, IRect{0, 648, 1024, 120}), 1000);  // the help panel
+    EXPECT_EQ(f.Count(Magenta, IRect{0, 0, 1024, 768}), 0);
+}
+
+TEST_F(ComposeTest, FixedWidthLabelsCentreTheirTextAndFittedOnesStartAtTheLeft) {
+    Frame f = Compose();
+    IRect box;
+    ASSERT_GT(f.Count(ClLime, form->ScreenRect(form->Label4), &box), 0);
+    EXPECT_NEAR(box.x + box.w / 2.0, 64 + 33 / 2.0, 1.5);
+    ASSERT_GT(f.Count(ClOlive, IRect{985, 20, 33, 13}, &box), 0);
+    EXPECT_NEAR(box.x + box.w / 2.0, 1024 - 39 + 33 / 2.0, 1.5);
+    EXPECT_LE(box.x + box.w, 1024 - 6);
+    ASSERT_GT(f.Count(ClWhite, form->ScreenRect(form->Label3), &box), 0);
+    EXPECT_LE(box.x - form->Label3.Left, 1);
+    // "Управление" in its 209-wide box at the help panel's top.
+    ASSERT_GT(f.Count(ClWhite, IRect{0, 648, 1024, 20}, &box), 0);
+    EXPECT_NEAR(box.x + box.w / 2.0, 512, 2);
+}
+
+TEST_F(ComposeTest, UnderlinedLabelsCarryALineUnderTheText) {
+    Frame f = Compose();
+    IRect r = form->ScreenRect(form->Label6);
+    int longest = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        IRect box;
+        f.Count(ClWhite, IRect{r.x, y, r.w, 1}, &box);
+        longest = std::max(longest, box.w);
+    }
+    // "Осталось" underlined: one row runs nearly the whole text.
+    EXPECT_GE(longest, fonts.Width("Осталось", 11) - 2);
+}
+
+TEST_F(ComposeTest, ThePanelsLieAboveThePlayFieldAndTakeTheirLabelsWhenHidden) {
+    for (uint32_t& p : form->PlayField) p = 0x123456;
+    form->Image1.Pixels = form->PlayField;
+    form->Image1.Left = -100;
+    form->Image1.Top = -100;
+    form->SetImageVisible(form->image2, false);
+    Frame f = Compose();
+    EXPECT_EQ(f.At(500, 45), 0x123456u);
+    EXPECT_EQ(f.At(500, 1), 0u);
+    EXPECT_EQ(f.At(5, 700), 0u);
+    EXPECT_EQ(f.Count(0x123456, IRect{0, 0, 1024, 41}), 0);
+
+    form->SetPanelVisible(form->Panel2, false);
+    Frame g = Compose();
+    EXPECT_EQ(g.Count(0x123456, IRect{0, 41, 1024, 727}), 1024 * 727);
+    EXPECT_EQ(g.Count(0x123456, IRect{0, 0, 1024, 41}), 0);
+}
+
+TEST_F(ComposeTest, TheGaugeFillsInProportionToItsProgress) {
+    form->SetImageVisible(form->image2, false);
+    TGauge& g = form->Gauge1;
+    g.Left = 100;
+    g.Top = 100;
+    g.MinValue = 0;
+    g.MaxValue = 60;
+    g.Visible = true;
+    struct Case {
+        int min, max, progress, blue;
+    } cases[] = {{0, 60, 15, 27}, {0, 60, 0, 0}, {0, 60, 60, 108}, {0, 60, 99, 108},
+                 {10, 20, 15, 54}, {10, 20, 5, 0}, {7, 7, 7, 0}};
+    for (const Case& c : cases) {
+        g.MinValue = c.min;
+        g.MaxValue = c.max;
+        g.Progress = c.progress;
+        Frame f = Compose();
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " at " << c.progress);
+        EXPECT_EQ(f.Count(ClBlue, IRect{100, 100, c.blue, 9}), c.blue * 9);
+        EXPECT_EQ(f.Count(ClAqua, IRect{100 + c.blue, 100, 108 - c.blue, 9}), (108 - c.blue) * 9);
+        EXPECT_EQ(f.Count(ClBlue, IRect{0, 0, 1024, 768}), c.blue * 9);
+    }
+    g.Visible = false;
+    Frame f = Compose();
+    EXPECT_EQ(f.Count(ClAqua, IRect{100, 100, 108, 9}) + f.Count(ClBlue, IRect{100, 100, 108, 9}), 0);
+}
+
+TEST_F(ComposeTest, TheLoadingCaptionIsWhiteOnBlueOverItsWholeBox) {
+    form->SetImageVisible(form->image2, false);
+    form->MoveLabel(form->Label9, (1024 - form->Label9.Width) / 2, (768 - form->Label9.Height) / 2);
+    form->SetLabelVisible(form->Label9, true);
+    form->Gauge1.Left = form->Label9.Left;
+    form->Gauge1.Top = form->Label9.Top + form->Label9.Height + 10;
+    form->Gauge1.MaxValue = 60;
+    form->Gauge1.Progress = 20;
+    form->SetGaugeVisible(true);
+    Frame f = Compose();
+    f.Save("loading");
+    IRect r = form->ScreenRect(form->Label9);
+    EXPECT_EQ(f.Count(ClBlack, r), 0);
+    EXPECT_GT(f.Count(ClWhite, r), 100);
+    EXPECT_GT(f.Count(ClBlue, r), r.w * r.h / 2);
+    // Nothing of it outside its box.
+    EXPECT_EQ(f.Count(ClBlue, IRect{0, r.y - 20, 1024, 20}), 0);
+    EXPECT_EQ(f.Count(ClWhite, IRect{0, r.y + r.h, 1024, 30}), 0);
+}
+
+TEST_F(ComposeTest, ANewTextOrStyleIsRenderedAfresh) {
+    Frame before = Compose();
+    form->SetLabelText(form->Label7, "Уровень 12");
+    form->Label7.Left = (1024 - form->Label7.Width) / 2;
+    form->Label6.Underline = false;
+    Frame cached = Compose();
+    Compositor fresh(fonts);
+    Frame reference = Compose(fresh);
+    EXPECT_TRUE(cached.pixels == reference.pixels);
+    EXPECT_FALSE(cached.pixels == before.pixels);
+}
+
+TEST_F(ComposeTest, OnlyTheGivenAreaIsPainted) {
+    Frame f(1024, 768);
+    IRect area{5, 3, 40, 12};  // across "Жизни:"
+    compositor.Compose(*form, f.target, area);
+    EXPECT_EQ(f.Count(Magenta, IRect{0, 0, 1024, 768}), 1024 * 768 - area.w * area.h);
+    EXPECT_EQ(f.Count(Magenta, area), 0);
+    EXPECT_GT(f.Count(ClWhite, area), 10);
+    // The same pixels as a whole frame has there.
+    Frame whole = Compose();
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) ASSERT_EQ(f.At(x, y), whole.At(x, y));
+}
+
+TEST_F(ComposeTest, LayoutHoldsOnAWideScreen) {
+    Make(1920, 1080);
+    Frame f = Compose();
+    f.Save("wide");
+    EXPECT_EQ(form->image2.Left, 760);
+    EXPECT_EQ(form->image2.Top, (1080 - 41 - 120 - 300) / 2);
+    IRect box;
+    ASSERT_GT(f.Count(ClOlive, IRect{1920 - 39, 20, 33, 13}, &box), 0);
+    EXPECT_LE(box.x + box.w, 1920 - 6);
+    EXPECT_GT(f.Count(ClWhite, IRect{0, 1080 - 120, 1920, 120}), 1000);
+}
+
+TEST_F(ComposeTest, ABoxHoldsItsLongestLineAndPaintsOnlyItself) {
+    const char* text =
+        "Обнаружены внешние уровни!!!\r\nНачать игру с ними? Строка подлиннее первой, для ширины";
+    BoxView box(fonts, BoxKind::Question, text, 1024, 768);
+    Frame f(1024, 768);
+    box.Draw(f.target);
+    f.Save("box");
+    IRect b = box.Bounds();
+    EXPECT_EQ(b.x, (1024 - b.w) / 2);
+    EXPECT_EQ(b.y, (768 - b.h) / 2);
+    EXPECT_EQ(f.Count(Magenta, b), 0);
+    EXPECT_EQ(f.Count(Magenta, IRect{0, 0, 1024, 768}), 1024 * 768 - b.w * b.h);
+    // The black ink of the text and buttons keeps clear of the frame on the right.
+    IRect ink;
+    ASSERT_GT(f.Count(ClBlack, IRect{b.x + 4, b.y + 22, b.w - 8, b.h - 26}, &ink), 0);
+    EXPECT_LE(ink.x + ink.w, b.x + b.w - 10);
+    EXPECT_GE(b.w, fonts.Width("Начать игру с ними? Строка подлиннее первой, для ширины", 12, false));
+    EXPECT_EQ(box.Focus(), 0);
+    EXPECT_EQ(box.ButtonCount(), 2);
+}
+
+}  // namespace
+}  // namespace delvaro::sdl
