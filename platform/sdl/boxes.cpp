@@ -1,5 +1,4 @@
-// The modal boxes' look: a grey dialog with a raised frame, a title bar captioned
-// "Delvaro", the text, an optional question icon and push buttons.
+// The modal boxes' look: grey dialog, raised frame, title bar, text, icon and buttons.
 #include "platform/sdl/boxes.h"
 
 namespace delvaro::sdl {

@@ -1,5 +1,7 @@
-// The look of the modal boxes drawn inside the game window: the plain message with an
-// OK button and the Yes/No question with its icon. The platform runs their key loop.
+// The modal boxes drawn inside the game window: their layout and their drawing.
+//
+// The plain message has one OK button; the Yes/No question has an icon and two buttons.
+// The platform runs their key loop.
 #pragma once
 
 #include <string_view>

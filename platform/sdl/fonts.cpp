@@ -1,5 +1,7 @@
-// The labels' typeface: DejaVu Sans Bold, else whatever fontconfig offers as a bold
-// sans-serif with Cyrillic; measuring and rendering lines through SDL_ttf.
+// The labels' typeface found, measured and rendered through SDL_ttf and fontconfig.
+//
+// DejaVu Sans Bold when it is there, else whatever fontconfig offers as a bold
+// sans-serif with Cyrillic letters.
 #include "platform/sdl/fonts.h"
 
 #include <SDL.h>

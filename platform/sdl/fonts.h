@@ -1,5 +1,4 @@
-// The labels' typeface: finding a bold sans-serif face with Cyrillic letters, measuring
-// and rendering lines of UTF-8 text at a given character height.
+// The labels' typeface: finding it, measuring and rendering lines of UTF-8 text.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Translating SDL key presses into the Windows virtual-key codes and modifier flags the
-// game's key handler reads.
+// Translating SDL key presses into the virtual-key codes and modifier flags of the game.
 #pragma once
 
 #include <SDL.h>

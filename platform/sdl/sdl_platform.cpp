@@ -1,5 +1,4 @@
-// SdlPlatform: the window, the composed frame, the event loop with its deadline clock,
-// and the modal boxes' nested loops.
+// SdlPlatform: window, composed frames, event loop, deadline clock and the boxes' loops.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
-// SdlPlatform: the game's window system on SDL2 — one borderless window over the screen,
-// the frame composed into the window surface, keys, focus, the game clock and the boxes.
+// SdlPlatform: the game's window system on SDL2.
+//
+// One borderless window over the screen, the frame composed into the window surface,
+// keys, focus, the game clock and the modal boxes.
 #pragma once
 
 #include <SDL.h>

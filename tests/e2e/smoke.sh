@@ -1,6 +1,8 @@
 #!/bin/bash
-# End-to-end run of the real game under Xvfb at 1024x768: the title screen's pixels, the
-# window's place and size, idle CPU, the quit question, and closing the window.
+# End-to-end run of the real game under Xvfb at 1024x768, looked at and closed.
+#
+# Checks the title screen's pixels, the window's place and size, idle CPU, the quit
+# question, and closing the window.
 #
 # usage: smoke.sh DELVARO CLOSE_WINDOW TITLE_JPG OUTPUT_DIR
 # The screenshots are left in OUTPUT_DIR (e2e-title.png, e2e-question.png).

@@ -1,5 +1,6 @@
-// The SDL layer's picture without a display: the window composed into memory with the
-// real font, the layout that font gives, and the boxes' drawing.
+// The SDL layer's picture without a display: frames composed in memory with the real font.
+//
+// Also the layout that font gives the window, and the boxes' drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
