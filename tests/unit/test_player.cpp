@@ -159,5 +159,25 @@ TEST(PlayerEnemy, LastLifeStepLeavesTheFieldAsItWas) {
     EXPECT_EQ(f.World.GameHalted, 1);
 }
 
+// Collecting the last diamond ends the level before anything of the step is drawn: the
+// next level's squares where the step would have been keep their own tiles.
+TEST(PlayerLevelEnd, TheWinningActionIsNeverDrawn) {
+    for (ShiftState mods : {Plain, ShiftOnly}) {
+        SCOPED_TRACE(mods.Shift ? "eat" : "walk");
+        FormFixture fx;
+        TForm1& f = fx.f();
+        MapPicture next;
+        std::string error;
+        ASSERT_TRUE(ParseMapText(WalledMap({"o*P"}), next, &error)) << error;
+        f.level[1] = next;
+        StartTextLevel(f, WalledMap({"P*"}));
+        f.FormKeyDown(VK_RIGHT, mods);
+        ASSERT_EQ(f.World.LevelNumber, 2);
+        EXPECT_TRUE(ShowsTile(fx, 30, 30, TileStone));
+        EXPECT_TRUE(ShowsTile(fx, 60, 30, TileDiamond));
+        EXPECT_TRUE(ShowsTile(fx, 90, 30, TilePlayerDown));
+    }
+}
+
 }  // namespace
 }  // namespace delvaro
