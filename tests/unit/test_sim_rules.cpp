@@ -51,19 +51,21 @@ struct SimRules : ::testing::Test {
 
 // The crush tile is drawn for the crushing move only: the stone that falls on shows the
 // ordinary tile again, while the diamond that lands stays on screen with its crush tile.
+// A stone that crushes an extra life shows its ordinary tile.
 TEST_F(SimRules, CrushTileIsForTheCrushingMoveOnly) {
     ASSERT_TRUE(Differ(fx, TileStone, TileStoneCrush));
     ASSERT_TRUE(Differ(fx, TileDiamond, TileDiamondCrush));
-    Start({"o:*",
-           ".:.",
-           "Y:V",
-           ".::",
+    Start({"o:*:o",
+           ".:.:.",
+           "Y:V:+",
+           ".::::",
            ":::::::P"});
     Tick(2);
     EXPECT_TRUE(Shows(fx, 1, 3, TileStoneCrush));
     EXPECT_TRUE(Shows(fx, 3, 3, TileDiamondCrush));
     EXPECT_TRUE(Shows(fx, 1, 2, Blank));
     EXPECT_TRUE(Shows(fx, 3, 2, Blank));
+    EXPECT_TRUE(Shows(fx, 5, 3, TileStone));
 
     Tick();
     EXPECT_TRUE(Shows(fx, 1, 4, TileStone));
