@@ -2,16 +2,18 @@
 # End-to-end run of the real game under Xvfb at 1024x768, looked at and closed.
 #
 # Checks the title screen's pixels, the window's place and size, idle CPU, the quit
-# question, and closing the window.
+# question, closing the window, and a few steps of a real game against delvaro-sim.
 #
-# usage: smoke.sh DELVARO CLOSE_WINDOW TITLE_JPG OUTPUT_DIR
-# The screenshots are left in OUTPUT_DIR (e2e-title.png, e2e-question.png).
+# usage: smoke.sh DELVARO CLOSE_WINDOW TITLE_JPG OUTPUT_DIR [DELVARO_SIM ATLAS_BMP]
+# The screenshots are left in OUTPUT_DIR (e2e-title.png, e2e-question.png, e2e-play.png).
 set -u
 
 game=$1
 closer=$2
 title_jpg=$3
 out=$4
+sim=${5:-}
+atlas=${6:-}
 mkdir -p "$out"
 
 failures=0
@@ -272,7 +274,62 @@ else
     fail "Esc showed no question box"
 fi
 
-echo "screenshots: $out/e2e-title.png $out/e2e-question.png"
+# ---- 4. a new game, a few steps, and the player where delvaro-sim puts it ----------
+if [ -n "$sim" ] && [ -n "$atlas" ]; then
+    start_game play
+    xdotool key Return
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        sleep 0.6
+        # Each key comes a few ticks after the last, so each one acts.
+        for k in Down Down Right; do
+            xdotool key "$k"
+            sleep 0.4
+        done
+        snap "$shot"
+        cp "$shot" "$out/e2e-play.png"
+        expected=$(printf 'start 1\nkey Down\ntick\nkey Down\ntick\nkey Right\ntick\ndump\n' |
+            (cd "$out" && "$sim") | head -n 1)
+        if [[ $expected =~ player=([0-9]+),([0-9]+)\ view=(-?[0-9]+),(-?[0-9]+) ]]; then
+            px=$((BASH_REMATCH[3] + BASH_REMATCH[1]))
+            py=$((BASH_REMATCH[4] + BASH_REMATCH[2]))
+            convert "$atlas" -crop 30x30+30+60 +repage "$out/tile-player-right.png"
+            convert "$shot" -crop "30x30+$px+$py" +repage "$out/tile-on-screen.png"
+            diff=$(compare -metric AE "$out/tile-player-right.png" "$out/tile-on-screen.png" null: 2>&1)
+            if [ "$diff" = "0" ]; then
+                pass "the player, facing right, is on screen at ($px, $py) where delvaro-sim puts it"
+            else
+                fail "at ($px, $py), where delvaro-sim puts the player, $diff pixels differ from the player tile"
+            fi
+            # The view is centred on the player: its cell's corner near the window's middle.
+            if [ $((px - 512)) -ge -240 ] && [ $((px - 512)) -le 240 ] && [ $((py - 384)) -ge -240 ] && [ $((py - 384)) -le 240 ]; then
+                pass "the play field is placed around the player"
+            else
+                fail "the player is drawn far from the middle, at ($px, $py)"
+            fi
+        else
+            fail "delvaro-sim gave no state: $expected"
+        fi
+        at_least "the level caption in white" "$(count white 400 5 224 13)" 20
+        xdotool key Escape
+        if wait_centre '#D4D0C8' 3000; then
+            xdotool key Return
+            if wait_exit 5; then
+                if [ "$rc" -eq 0 ]; then pass "Esc and Yes during a game end it with status 0"; else fail "Esc and Yes in a game: status $rc"; fi
+            else
+                fail "the game did not end within 5 s of Esc and Yes"
+            fi
+        else
+            fail "Esc during the game showed no box"
+        fi
+    else
+        fail "Enter showed no question box"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+fi
+
+echo "screenshots: $out/e2e-title.png $out/e2e-question.png $out/e2e-play.png"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
