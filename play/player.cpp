@@ -28,6 +28,22 @@ bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0;
 
 }  // namespace
 
+// Takes what the cell at (x, y) of kind `kind` holds: a bomb crate, an extra life or a
+// diamond. Collecting the last diamond may end the level, before the cell is touched.
+LevelFlow TForm1::Collect(CellKind kind, int32_t x, int32_t y) {
+    switch (kind) {
+        case BombCrate: AddToCounter(Label14, 5); break;
+        case ExtraLife: AddToCounter(Label4, 1); break;
+        case Diamond:
+            AddToCounter(Label2, -1);
+            if (win_check()) return LevelFlow::Ended;
+            World.DiamondTable.Remove(x, y);
+            break;
+        default: break;
+    }
+    return LevelFlow::Continues;
+}
+
 void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     WorldState& w = World;
 
@@ -105,16 +121,8 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     // 7. Eat the neighbouring cell; the player stays.
     if (Shift.Shift) {
         if (IsEdible(N)) {
-            switch (N) {
-                case ExtraLife: AddToCounter(Label4, 1); break;
-                case BombCrate: AddToCounter(Label14, 5); break;
-                case Diamond:
-                    AddToCounter(Label2, -1);
-                    if (win_check()) return;
-                    w.DiamondTable.Remove(nx, ny);
-                    break;
-                default: break;  // earth holds nothing
-            }
+            // Earth holds nothing to collect.
+            if (Collect(N, nx, ny) == LevelFlow::Ended) return;
             SetSource(TileBlack);
             SetTarget(nx, ny);
             w.SetCell(nx, ny, Empty);
@@ -131,20 +139,11 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     SetTarget(nx, ny);
     if (d->sideways ? IsRecentringX(nx) : IsRecentringY(ny)) (d->sideways ? markX : markY) = true;
     w.MovedThisTick = 1;
-    switch (N) {
-        case BombCrate: AddToCounter(Label14, 5); break;
-        case Diamond:
-            AddToCounter(Label2, -1);
-            if (win_check()) return;
-            w.DiamondTable.Remove(nx, ny);
-            break;
-        case ExtraLife: AddToCounter(Label4, 1); break;
-        case YellowEnemy:
-        case OliveEnemy:
-            // The step is never drawn; the level start that follows places the player anew.
-            if (LoseLife("Вы натолкнулись на врага") == LevelFlow::Ended) return;
-            break;
-        default: break;  // Empty or Earth: the step itself digs the earth away
+    // Empty and earth hold nothing; the step itself digs the earth away.
+    if (Collect(N, nx, ny) == LevelFlow::Ended) return;
+    if (N == YellowEnemy || N == OliveEnemy) {
+        // The step is never drawn; the level start that follows places the player anew.
+        if (LoseLife("Вы натолкнулись на врага") == LevelFlow::Ended) return;
     }
     SetSource(d->tile);
     SetTarget(nx, ny);

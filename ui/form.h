@@ -142,6 +142,7 @@ private:
                     int32_t y, int32_t nx, int32_t ny, TilePos tile);
     bool LoadLevelPicture();
     void ArrowKey(uint16_t Key, ShiftState Shift);
+    LevelFlow Collect(CellKind kind, int32_t x, int32_t y);
 
     Platform& platform_;
     // While a level is read, the squares drawn are not shown one by one: the whole

@@ -169,31 +169,37 @@ void SdlPlatform::Tick(uint64_t now) {
 
 // ---- the event loop --------------------------------------------------------------
 
+// Exposure, focus and the close request, the same inside a box and out. True when the
+// window is being closed.
+bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            form_->Damage.AddAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            form_->ApplicationEvents1Activate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            form_->ApplicationEvents1Deactivate();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    quit_ = true;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    form_->Damage.AddAll();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    form_->ApplicationEvents1Activate();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    form_->ApplicationEvents1Deactivate();
-                    break;
-                default:
-                    break;
-            }
+            if (HandleWindowEvent(e.window)) quit_ = true;
             break;
         case SDL_KEYDOWN:
             // Auto-repeat included: a held key keeps coming, as the game expects.
@@ -267,24 +273,7 @@ int SdlPlatform::RunBox(BoxView& box) {
             case SDL_QUIT:
                 EndFromBox();
             case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        EndFromBox();
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        form_->Damage.AddAll();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        form_->ApplicationEvents1Activate();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        form_->ApplicationEvents1Deactivate();
-                        break;
-                    default:
-                        break;
-                }
+                if (HandleWindowEvent(e.window)) EndFromBox();
                 break;
             case SDL_KEYDOWN: {
                 // Keys answer the box and never reach the game. A held key's repeats

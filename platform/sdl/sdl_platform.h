@@ -58,6 +58,7 @@ private:
     // Runs a box until it is answered: the chosen button, 0 (OK, Yes) or 1 (No).
     int RunBox(BoxView& box);
     void HandleEvent(const SDL_Event& e);
+    bool HandleWindowEvent(const SDL_WindowEvent& e);
     void Tick(uint64_t now);
     uint64_t Interval() const;
     // FormClose, at most once.

@@ -25,13 +25,6 @@ struct Cell {
     TilePos tile;
 };
 
-bool ShowsTile(FormFixture& fx, int x, int y, TilePos t) {
-    for (int r = 0; r < CellSize; ++r)
-        for (int c = 0; c < CellSize; ++c)
-            if (fx.FieldPixel(x + c, y + r) != fx.AtlasPixel(t.x + c, t.y + r)) return false;
-    return true;
-}
-
 std::vector<uint32_t> Snapshot(const TForm1& f) {
     return std::vector<uint32_t>(f.PlayField, f.PlayField + FieldWidth * FieldHeight);
 }

@@ -51,14 +51,6 @@ TEST(StartLevel, LevelOneAsBuiltIn) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(f.World.YellowHeading[i], HeadingUp);
 }
 
-// Compares a square of the play field with an atlas tile.
-bool ShowsTile(FormFixture& fx, int x, int y, TilePos t) {
-    for (int r = 0; r < CellSize; ++r)
-        for (int c = 0; c < CellSize; ++c)
-            if (fx.FieldPixel(x + c, y + r) != fx.AtlasPixel(t.x + c, t.y + r)) return false;
-    return true;
-}
-
 TEST(StartLevel, EveryCellDrawnAndEnemiesFaceDown) {
     FormFixture fx;
     StartTextLevel(fx.f(), WalledMap({"P.Y:V*o", "b=B+"}));

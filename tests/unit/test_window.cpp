@@ -126,15 +126,6 @@ TEST(CentreView, OneAxisAtATime) {
     EXPECT_EQ(fx.f().Image1.Top, top);
 }
 
-// Compares the 30 by 30 square at field (x, y) with the atlas tile t.
-::testing::AssertionResult SquareShowsTile(FormFixture& fx, int x, int y, TilePos t) {
-    for (int r = 0; r < CellSize; ++r)
-        for (int c = 0; c < CellSize; ++c)
-            if (fx.FieldPixel(x + c, y + r) != fx.AtlasPixel(t.x + c, t.y + r))
-                return ::testing::AssertionFailure() << "differs at (" << c << ", " << r << ")";
-    return ::testing::AssertionSuccess();
-}
-
 TEST(Drawing, TileBlackEqualsBlankCell) {
     FormFixture fx;
     TForm1& f = fx.f();
@@ -156,8 +147,8 @@ TEST(Drawing, SecondDrawWinsAndNeighboursStayUntouched) {
     f.DrawTile(TileDiamond, 60, 30);
     f.DrawTile(TileDiamond, 30, 30);
     f.DrawTile(TileYellowDown, 30, 30);
-    EXPECT_TRUE(SquareShowsTile(fx, 30, 30, TileYellowDown));
-    EXPECT_TRUE(SquareShowsTile(fx, 60, 30, TileDiamond));
+    EXPECT_TRUE(ShowsTile(fx, 30, 30, TileYellowDown));
+    EXPECT_TRUE(ShowsTile(fx, 60, 30, TileDiamond));
     EXPECT_EQ(f.World.TileTarget.Right, 60);
     EXPECT_EQ(f.World.TileTarget.Bottom, 60);
     EXPECT_EQ(f.World.TileSource.Right, TileYellowDown.x + 30);
@@ -169,11 +160,11 @@ TEST(Drawing, SourceKeepsItsValueBetweenCalls) {
     f.DrawTile(TileDiamond, 120, 150);
     f.World.TileSource.Left = 90;  // only Left: the diamond becomes its crush tile
     f.drawitem();
-    EXPECT_TRUE(SquareShowsTile(fx, 120, 150, TileDiamondCrush));
+    EXPECT_TRUE(ShowsTile(fx, 120, 150, TileDiamondCrush));
     f.DrawTile(TileStone, 150, 150);
     f.World.TileSource.Top = 120;
     f.drawitem();
-    EXPECT_TRUE(SquareShowsTile(fx, 150, 150, TileStoneCrush));
+    EXPECT_TRUE(ShowsTile(fx, 150, 150, TileStoneCrush));
 }
 
 TEST(Drawing, DrawturnDrawsWhateverTheSourceHoldsAtThePlayer) {
@@ -185,7 +176,7 @@ TEST(Drawing, DrawturnDrawsWhateverTheSourceHoldsAtThePlayer) {
     f.drawturn();
     EXPECT_EQ(f.World.TileTarget.Left, 240);
     EXPECT_EQ(f.World.TileTarget.Top, 300);
-    EXPECT_TRUE(SquareShowsTile(fx, 240, 300, TileBomb));
+    EXPECT_TRUE(ShowsTile(fx, 240, 300, TileBomb));
 }
 
 TEST(Focus, LosingFocusShowsPointerAndStopsClock) {
