@@ -125,6 +125,21 @@ wait_exit() {
     return 1
 }
 
+# Esc, then Yes (the default button) to the quit question: the game must end with 0.
+quit_with_esc_and_yes() {
+    xdotool key Escape
+    if ! wait_centre '#D4D0C8' 3000; then
+        fail "$1: Esc showed no question box"
+        return
+    fi
+    xdotool key Return
+    if wait_exit 5; then
+        if [ "$rc" -eq 0 ]; then pass "$1 ends the game with status 0"; else fail "$1: status $rc"; fi
+    else
+        fail "$1: the game did not end within 5 s"
+    fi
+}
+
 # Waits for colour $1 to cover at least $2 pixels of the centre of the screen.
 wait_centre() {
     for _ in $(seq 30); do
@@ -243,17 +258,7 @@ if wait_centre '#D4D0C8' 3000; then
         fail "after No, $diff pixels differ from the picture before the box"
     fi
     alive "$game_pid" || fail "the game ended after No"
-    xdotool key Escape
-    if wait_centre '#D4D0C8' 3000; then
-        xdotool key Return
-        if wait_exit 5; then
-            if [ "$rc" -eq 0 ]; then pass "Yes to the quit question ends the game with status 0"; else fail "Yes: status $rc"; fi
-        else
-            fail "the game did not end within 5 s of Yes"
-        fi
-    else
-        fail "the second Esc showed no box"
-    fi
+    quit_with_esc_and_yes "Yes to the quit question"
 else
     fail "Esc showed no question box"
 fi
@@ -311,17 +316,7 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             fail "delvaro-sim gave no state: $expected"
         fi
         at_least "the level caption in white" "$(count white 400 5 224 13)" 20
-        xdotool key Escape
-        if wait_centre '#D4D0C8' 3000; then
-            xdotool key Return
-            if wait_exit 5; then
-                if [ "$rc" -eq 0 ]; then pass "Esc and Yes during a game end it with status 0"; else fail "Esc and Yes in a game: status $rc"; fi
-            else
-                fail "the game did not end within 5 s of Esc and Yes"
-            fi
-        else
-            fail "Esc during the game showed no box"
-        fi
+        quit_with_esc_and_yes "Esc and Yes during a game"
     else
         fail "Enter showed no question box"
     fi
