@@ -1,0 +1,108 @@
+# Writes the built-in levels 2 to 15 from their designs and checks each: counts, ring, a quiet start, a winning plan.
+"""Usage: python3 tools/levels/make_levels.py [--write] [--keys DIR] [LEVEL ...]
+
+Without --write it only builds the designs and compares them with assets/levels/.
+Every level is checked: its counts against the table, the HardWall ring, one start,
+nothing moving near the player in the first seconds, and its plan played through to a
+win by the rules model in sim.py. --keys writes each winning run's keys to DIR.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import designs  # noqa: E402
+from kit import wanted, COUNT_KINDS  # noqa: E402
+from sim import (World, Ended, parse, play, PLAYER, HARD, W, H, CHAR, STONE, BOMB, DIAMOND,  # noqa: E402
+                 YELLOW, OLIVE)
+
+LEVELS = os.path.join(HERE, '..', '..', 'assets', 'levels')
+
+
+def check_counts(level, text):
+    problems = []
+    grid = parse(text)
+    start, want = wanted(level)
+    have = {k: 0 for k in COUNT_KINDS}
+    starts = []
+    for x in range(W):
+        for y in range(H):
+            k = grid[x][y]
+            if k == PLAYER:
+                starts.append((x, y))
+            else:
+                have[k] += 1
+    for k in COUNT_KINDS:
+        if have[k] != want[k]:
+            problems.append('%s: %d, want %d' % (CHAR[k], have[k], want[k]))
+    if starts != [start]:
+        problems.append('starts %s, want %s' % (starts, start))
+    ring = [(x, y) for x in range(W) for y in range(H)
+            if (x in (0, W - 1) or y in (0, H - 1)) and grid[x][y] != HARD]
+    if ring:
+        problems.append('ring broken at %s' % ring[:5])
+    return problems
+
+
+def check_quiet_start(text, ticks=40):
+    """Idle for `ticks` ticks: no life lost, no stone, diamond or bomb moves anywhere, and
+    no enemy comes within four cells of the start."""
+    w = World(parse(text))
+    before = {k: [s and tuple(s) for s in w.tables[k].slots] for k in (STONE, BOMB, DIAMOND)}
+    sx, sy = w.px, w.py
+    try:
+        for _ in range(ticks):
+            w.tick()
+            for k in (YELLOW, OLIVE):
+                for s in w.tables[k].slots:
+                    if s and abs(s[0] - sx) + abs(s[1] - sy) <= 4:
+                        return ['an enemy reaches (%d,%d) by tick %d' % (s[0], s[1], w.ticks)]
+    except Ended as e:
+        return ['idle player: %s at tick %d' % (e.cause or 'level won', w.ticks)]
+    moved = []
+    for k in (STONE, BOMB, DIAMOND):
+        after = [s and tuple(s) for s in w.tables[k].slots]
+        for a, b in zip(before[k], after):
+            if a != b:
+                moved.append('%s %s -> %s' % (CHAR[k], a, b))
+    return ['moves by itself: ' + ', '.join(moved[:5])] if moved else []
+
+
+def main(argv):
+    write = '--write' in argv
+    keys_dir = None
+    if '--keys' in argv:
+        keys_dir = argv[argv.index('--keys') + 1]
+    numbers = [int(a) for a in argv if a.isdigit() and (keys_dir is None or a != keys_dir)]
+    numbers = numbers or list(range(2, 16))
+    failed = False
+    for n in numbers:
+        canvas = designs.build(n)
+        text = canvas.text()
+        path = os.path.join(LEVELS, 'level%d.txt' % n)
+        problems = check_counts(n, text) + check_quiet_start(text)
+        won, cause, world, keys = play(text, canvas.plan, canvas.forbidden)
+        if not won:
+            problems.append('plan fails at tick %d, player (%d,%d): %s' % (world.ticks, world.px, world.py, cause))
+        if write:
+            with open(path, 'w') as f:
+                f.write(text)
+        else:
+            with open(path) as f:
+                if f.read() != text:
+                    problems.append('differs from %s (run with --write)' % path)
+        if keys_dir and won:
+            os.makedirs(keys_dir, exist_ok=True)
+            with open(os.path.join(keys_dir, 'level%d.keys' % n), 'w') as f:
+                f.write(' '.join(keys) + '\n')
+        status = 'ok' if not problems else 'FAIL'
+        print('level %2d: %s  (%d ticks, bombs left %d)' % (n, status, world.ticks, world.bombs))
+        for p in problems:
+            print('    ' + p)
+        failed = failed or bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
