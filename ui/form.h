@@ -75,7 +75,8 @@ public:
     MapPicture level[15];
     MapPicture LevelPicture;
 
-    uint32_t PlayField[FieldWidth * FieldHeight];
+    // Cache-line aligned for the row copies into the window.
+    alignas(64) uint32_t PlayField[FieldWidth * FieldHeight];
     uint32_t TileAtlas[AtlasWidth * AtlasHeight];
     uint32_t TitlePicture[TitleWidth * TitleHeight];
 
