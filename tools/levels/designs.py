@@ -29,3 +29,66 @@ BUILDERS = {2: level2}
 
 def build(n):
     return BUILDERS[n](Canvas(n)).finish()
+
+
+def mix(n, yellow, offset=0):
+    """n enemy kinds with `yellow` of them yellow, spread evenly."""
+    out = []
+    for i in range(n):
+        out.append(Y if (i * yellow) // n != ((i + 1) * yellow) // n else O)
+    return out
+
+
+def deal(kinds, sizes):
+    """Splits a list of kinds into consecutive groups of the given sizes."""
+    out, i = [], 0
+    for s in sizes:
+        out.append(tuple(kinds[i:i + s]))
+        i += s
+    assert i == len(kinds), (i, len(kinds))
+    return out
+
+
+def level3(c):
+    """Hive halls: two rows of bomb pens, caves between them with the diamonds."""
+    kinds = mix(69, 37)
+    groups = deal(kinds, [5] * 13 + [4])
+    cols = (6, 14, 22, 30, 38, 46, 54)
+    for i, x in enumerate(cols):
+        c.rig_bomb5(x, 13, groups[i])
+    for i, x in enumerate(cols):
+        if i < 6:
+            c.rig_bomb5(x, 31, groups[7 + i])
+        else:
+            c.rig_bomb4(x, 31, groups[13])
+    c.cave(3, 19, 56, 21, diamonds=12)
+    c.cave(3, 2, 20, 4, diamonds=5)
+    c.cave(42, 2, 56, 4, diamonds=5)
+    c.cave(20, 37, 40, 37, diamonds=2)
+    c.plan.append(('collect',))
+    return c
+
+
+def level4(c):
+    """Vaults: five walled rooms of diamonds behind soft-wall doors; bomb crate near the start."""
+    c.set(17, 3, CRATE)
+    c.plan.append(('go', 17, 3))
+    c.vault(3, 8, 12, 13, 6, 3)
+    c.vault(24, 8, 33, 13, 27, 3)
+    c.vault(45, 8, 55, 13, 48, 3)
+    c.vault(10, 28, 20, 34, 13, 2)
+    c.vault(38, 28, 48, 34, 41, 2)
+    kinds = mix(16, 9)
+    c.rig_bomb5(20, 20, tuple(kinds[0:5]))
+    c.rig_bomb5(40, 20, tuple(kinds[5:10]))
+    for i, x in enumerate((26, 30, 34)):
+        c.rig_drop(x, 25, kinds[10 + i])
+    for i, x in enumerate((25, 30, 35)):
+        c.rig_drop(x, 37, kinds[13 + i])
+    c.walkway(1, 58, 34, 37)
+    c.scatter(BOMB, 10, c.both(c.quiet, c.far_from((Y, O, BOMB, DIAMOND, SOFT, CRATE), 3)))
+    c.plan.append(('collect',))
+    return c
+
+
+BUILDERS.update({3: level3, 4: level4})

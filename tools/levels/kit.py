@@ -141,6 +141,46 @@ class Canvas:
         self.plan += [('go', c - 1, r - 2), ('key', 'D'), ('eat', 'R'), ('key', 'U'), ('eat', 'R'),
                       ('wait', 5)]
 
+    # ---- rooms ----------------------------------------------------------------------------
+    def cave(self, x0, y0, x1, y1, diamonds=0):
+        """An open cave with an earth rim; diamonds lie on its floor, spread out."""
+        self.rect(x0 - 1, y0 - 1, x1 + 1, y1 + 1, EARTH)
+        self.rect(x0, y0, x1, y1, EMPTY)
+        self.lock_box(x0 - 2, y0 - 2, x1 + 2, y1 + 2)
+        if diamonds:
+            step = (x1 - x0 + 1) / diamonds
+            for i in range(diamonds):
+                self.set(x0 + int(step * i + step / 2), y1, DIAMOND)
+
+    def vault(self, x0, y0, x1, y1, door, diamonds, socket=False, wall=HARD):
+        """A walled room of earth holding diamonds, entered through a two-cell soft-wall
+        door in its top wall at column `door`. The door is blasted open by a bomb dropped
+        down a short pit: a bomb thrown from the crate or the player's stock, or, with
+        `socket`, a bomb left ready above an air pit, set off by eating the earth under it."""
+        self.rect(x0, y0, x1, y1, EARTH)
+        self.frame(x0, y0, x1, y1, wall)
+        self.set(door, y0, SOFT)
+        self.set(door + 1, y0, SOFT)
+        self.rect(door - 2, y0 - 5, door + 2, y0 - 1, EARTH)
+        self.lock_box(x0 - 1, y0 - 5, x1 + 1, y1 + 1)
+        self.lock_box(door - 2, y0 - 5, door + 2, y0 - 1)
+        inner = [(x, y1 - 1) for x in range(x0 + 1, x1)]
+        far = [c for c in inner if abs(c[0] - door) >= 2 and abs(c[0] - door - 1) >= 2] or inner
+        step = len(far) / diamonds
+        for i in range(diamonds):
+            self.set(*far[int(step * i)], DIAMOND)
+        if socket:
+            self.set(door, y0 - 4, BOMB)
+            self.set(door, y0 - 2, EMPTY)
+            self.set(door, y0 - 1, EMPTY)
+            self.forbidden.update({(door, y0 - 3), (door, y0 - 4)})
+            self.plan += [('go', door - 1, y0 - 3), ('eat', 'R'), ('wait', 6)]
+        else:
+            self.forbidden.update({(door, y0 - 1), (door, y0 - 2), (door, y0 - 3)})
+            self.plan += [('go', door - 1, y0 - 3), ('key', 'R'), ('key', 'D'), ('key', 'D'),
+                          ('key', 'U'), ('key', 'U'), ('key', 'L'), ('throw', 'R'), ('wait', 6)]
+        self.plan += [('collect',)]
+
     # ---- padding to the exact counts ------------------------------------------------------
     def free_cells(self, test=None):
         cells = [(x, y) for x in range(1, W - 1) for y in range(1, H - 1)
