@@ -37,8 +37,11 @@ class Canvas:
         self.level = level
         self.g = [[EARTH] * H for _ in range(W)]
         self.locked = set()
-        self.forbidden = set()   # cells the checking player must not dig through
+        # cells the checking player must not dig through, each while its rig's trigger
+        # (a stone, bomb or soft wall at a given cell) is still in place
+        self.forbidden = {}
         self.clear = set()       # cells padding leaves as earth (walkways)
+        self.vault_cells = set() # reached only once a door is blasted
         self.plan = []           # the intended way through, in order
         self.notes = []
         self.rng = random.Random(seed if seed is not None else 1000 + level)
@@ -93,6 +96,10 @@ class Canvas:
     # ---- kill rigs ----------------------------------------------------------------------
     # Each rig seals its enemies in earth and adds the steps that kill them to the plan.
 
+    def guard(self, cells, trigger):
+        for cell in cells:
+            self.forbidden[cell] = trigger
+
     def walkway(self, x0, x1, y0, y1):
         """Keeps padding stones out of a band, so the player can walk along it."""
         self.clear.update((x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1))
@@ -108,8 +115,10 @@ class Canvas:
                 self.set(*cell, EARTH)
         self.lock_box(c - 1, r - 3, c + 1, r + 1)
         sx = c - 1 if side == 'L' else c + 1
-        # the stand is reached from the side, never down an open shaft
-        self.forbidden.update({(c, r - 2), (c, r - 1), (sx, r - 2)})
+        # the stand is reached from the side, along a lane kept clear of stones, never
+        # down an open shaft
+        self.walkway(max(1, sx - 4), min(W - 2, sx + 4), r - 4, r - 1)
+        self.guard({(c, r - 2), (c, r - 1), (sx, r - 2)}, (c, r - 2, STONE))
         self.plan += [('go', sx, r - 1), ('eat', 'R' if side == 'L' else 'L'), ('wait', 3)]
 
     def rig_bomb5(self, c, r, enemies):
@@ -123,7 +132,9 @@ class Canvas:
         for (dx, dy), e in zip(((-1, 0), (1, 0), (-1, 1), (0, 1), (1, 1)), enemies):
             self.set(c + dx, r + dy, e)
         self.lock_box(c - 2, r - 4, c + 2, r + 2)
-        self.forbidden.update((c, y) for y in range(r - 3, r + 1))
+        # the stand is reached from the left, along a lane kept clear of stones
+        self.walkway(max(1, c - 7), c - 1, r - 6, r - 1)
+        self.guard({(c, y) for y in range(r - 3, r + 1)} | {(c - 1, r - 3)}, (c, r, BOMB))
         self.plan += [('go', c - 1, r - 2), ('eat', 'R'), ('wait', 5)]
 
     def rig_bomb4(self, c, r, enemies):
@@ -136,8 +147,8 @@ class Canvas:
         for (dx, dy), e in zip(((1, 0), (-1, 1), (0, 1), (1, 1)), enemies):
             self.set(c + dx, r + dy, e)
         self.lock_box(c - 2, r - 4, c + 2, r + 2)
-        self.forbidden.update((c, y) for y in range(r - 3, r + 1))
-        self.forbidden.add((c - 1, r - 1))
+        self.walkway(max(1, c - 7), c - 1, r - 6, r - 1)
+        self.guard({(c, y) for y in range(r - 3, r + 1)} | {(c - 1, r - 1), (c - 1, r - 3)}, (c, r, BOMB))
         self.plan += [('go', c - 1, r - 2), ('key', 'D'), ('eat', 'R'), ('key', 'U'), ('eat', 'R'),
                       ('wait', 5)]
 
@@ -152,20 +163,22 @@ class Canvas:
             for i in range(diamonds):
                 self.set(x0 + int(step * i + step / 2), y1, DIAMOND)
 
-    def vault(self, x0, y0, x1, y1, door, diamonds, socket=False, wall=HARD):
+    def vault(self, x0, y0, x1, y1, door, diamonds, socket=False, wall=HARD, door_width=2):
         """A walled room of earth holding diamonds, entered through a two-cell soft-wall
         door in its top wall at column `door`. The door is blasted open by a bomb dropped
         down a short pit: a bomb thrown from the crate or the player's stock, or, with
         `socket`, a bomb left ready above an air pit, set off by eating the earth under it."""
         self.rect(x0, y0, x1, y1, EARTH)
         self.frame(x0, y0, x1, y1, wall)
-        self.set(door, y0, SOFT)
-        self.set(door + 1, y0, SOFT)
+        self.vault_cells.update((x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1))
+        for i in range(door_width):
+            self.set(door + i, y0, SOFT)
         self.rect(door - 2, y0 - 5, door + 2, y0 - 1, EARTH)
         self.lock_box(x0 - 1, y0 - 5, x1 + 1, y1 + 1)
         self.lock_box(door - 2, y0 - 5, door + 2, y0 - 1)
-        inner = [(x, y1 - 1) for x in range(x0 + 1, x1)]
-        far = [c for c in inner if abs(c[0] - door) >= 2 and abs(c[0] - door - 1) >= 2] or inner
+        inner = [(x, y) for y in (y1 - 1, y0 + 1) for x in range(x0 + 1, x1)]
+        far = [c for c in inner if all(abs(c[0] - door - i) >= 2 for i in range(door_width))
+               or c[1] > y0 + 2] or inner
         step = len(far) / diamonds
         for i in range(diamonds):
             self.set(*far[int(step * i)], DIAMOND)
@@ -173,10 +186,10 @@ class Canvas:
             self.set(door, y0 - 4, BOMB)
             self.set(door, y0 - 2, EMPTY)
             self.set(door, y0 - 1, EMPTY)
-            self.forbidden.update({(door, y0 - 3), (door, y0 - 4)})
+            self.guard({(door, y0 - 3), (door, y0 - 4)}, (door, y0, SOFT))
             self.plan += [('go', door - 1, y0 - 3), ('eat', 'R'), ('wait', 6)]
         else:
-            self.forbidden.update({(door, y0 - 1), (door, y0 - 2), (door, y0 - 3)})
+            self.guard({(door, y0 - 1), (door, y0 - 2), (door, y0 - 3)}, (door, y0, SOFT))
             self.plan += [('go', door - 1, y0 - 3), ('key', 'R'), ('key', 'D'), ('key', 'D'),
                           ('key', 'U'), ('key', 'U'), ('key', 'L'), ('throw', 'R'), ('wait', 6)]
         self.plan += [('collect',)]
@@ -196,6 +209,23 @@ class Canvas:
 
     def count(self, kind):
         return sum(row.count(kind) for row in self.g)
+
+    def erode(self):
+        """Turns unlocked interior HardWall beside earth into earth until the HardWall
+        count is met (for designs that start from solid wall and carve)."""
+        _, want = wanted(self.level)
+        extra = self.count(HARD) - want[HARD]
+        while extra > 0:
+            cells = [(x, y) for x in range(1, W - 1) for y in range(1, H - 1)
+                     if self.g[x][y] == HARD and (x, y) not in self.locked
+                     and any(self.g[a][b] == EARTH for a, b in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))]
+            if not cells:
+                raise ValueError('level %d: %d too many #' % (self.level, extra))
+            cells.sort()
+            self.rng.shuffle(cells)
+            for (x, y) in cells[:extra]:
+                self.g[x][y] = EARTH
+            extra = self.count(HARD) - want[HARD]
 
     def pad(self, kind, test=None, lock=False):
         """Turns free earth into `kind` until the level's count is met."""
@@ -242,17 +272,101 @@ class Canvas:
         return all(k in (EARTH, HARD, STONE, SOFT) for k in self.around(x, y))
 
     def pocket_ok(self, x, y):
-        """An air pocket that nothing can fall or roll into and no enemy can reach."""
-        return all(k in (EARTH, HARD, SOFT) for k in self.around(x, y))
+        """An air pocket that nothing can fall or roll into and no enemy can reach, off
+        the walkways."""
+        return (x, y) not in self.clear and all(k in (EARTH, HARD, SOFT) for k in self.around(x, y))
 
     def finish(self):
-        """Pads stones, air pockets and soft walls to the exact counts; everything left is earth."""
+        """Pads stones, air pockets and walls to the exact counts; everything left is earth."""
+        if self.count(HARD) > wanted(self.level)[1][HARD]:
+            self.erode()
         self.pad(STONE, lambda x, y: self.quiet(x, y) and (x, y) not in self.clear
                  and not any(k in (DIAMOND, CRATE, LIFE) for k in self.around(x, y, 1)))
         self.pad(EMPTY, self.pocket_ok)
         self.pad(SOFT, self.pocket_ok)
         self.pad(HARD, self.pocket_ok)
+        self.connect()
         return self
+
+    # ---- keeping every goal reachable -------------------------------------------------------
+    def passable(self, x, y):
+        """A cell the player can dig or walk through on the way to a goal."""
+        if (x, y) in self.forbidden or not self.inside(x, y):
+            return False
+        if self.g[x][y] not in (EMPTY, EARTH, DIAMOND, CRATE, LIFE, PLAYER):
+            return False
+        if self.g[x][y - 1] == BOMB:
+            return False
+        return not any(self.g[a][b] in (YELLOW, OLIVE) for a, b in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)))
+
+    def reach(self):
+        seen = {self.start}
+        todo = [self.start]
+        while todo:
+            x, y = todo.pop()
+            for c in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if c not in seen and self.passable(*c):
+                    seen.add(c)
+                    todo.append(c)
+        return seen
+
+    def goals(self):
+        cells = [(x, y) for x in range(W) for y in range(H) if self.g[x][y] in (DIAMOND, CRATE, LIFE)]
+        cells += [(step[1], step[2]) for step in self.plan if step[0] == 'go']
+        return cells
+
+    def connect(self):
+        """Moves padding stones that cut a goal off from the start to quiet cells that
+        the start does reach, until every goal can be reached by digging."""
+        import heapq
+        for _ in range(200):
+            seen = self.reach()
+            lost = [g for g in self.goals() if g not in seen and not self.inside_vault(g)]
+            if not lost:
+                return
+            goal = lost[0]
+            # cheapest way from the goal back to the reached area, stones costing extra
+            best = {goal: 0}
+            prev = {goal: None}
+            heap = [(0, goal)]
+            end = None
+            while heap:
+                cost, (x, y) = heapq.heappop(heap)
+                if (x, y) in seen:
+                    end = (x, y)
+                    break
+                for c in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                    if not self.inside(*c) or c in self.forbidden:
+                        continue
+                    k = self.g[c[0]][c[1]]
+                    if k == STONE and c not in self.locked:
+                        step = 10
+                    elif self.passable(*c) or c in seen:
+                        step = 1
+                    else:
+                        continue
+                    if cost + step < best.get(c, 1 << 30):
+                        best[c] = cost + step
+                        prev[c] = (x, y)
+                        heapq.heappush(heap, (cost + step, c))
+            if end is None:
+                raise ValueError('level %d: %s cannot be reached' % (self.level, goal))
+            c = end
+            moved = []
+            while c is not None:
+                if self.g[c[0]][c[1]] == STONE and c not in self.locked:
+                    self.g[c[0]][c[1]] = EARTH
+                    moved.append(c)
+                c = prev[c]
+            for _ in moved:
+                spots = [s for s in self.free_cells(self.quiet) if s in seen]
+                if not spots:
+                    raise ValueError('level %d: no room to move a stone' % self.level)
+                self.g[spots[0][0]][spots[0][1]] = STONE
+        raise ValueError('level %d: goals stay cut off' % self.level)
+
+    def inside_vault(self, cell):
+        return cell in self.vault_cells
 
     def text(self):
         return ''.join(''.join(CHAR[self.g[x][y]] for x in range(W)) + '\n' for y in range(H))

@@ -339,7 +339,8 @@ class Runner:
 
     def __init__(self, world, forbidden=(), log=None):
         self.w = world
-        self.forbidden = set(forbidden)
+        # cell -> (x, y, kind): the cell is kept out of paths while that cell holds that kind
+        self.forbidden = dict(forbidden) if isinstance(forbidden, dict) else {c: None for c in forbidden}
         self.allowed = set()
         self.keys = []
         self.log = log
@@ -353,6 +354,12 @@ class Runner:
         for _ in range(n):
             self.keys.append('.')
             self.w.tick()
+
+    def kept_out(self, c):
+        if c not in self.forbidden:
+            return False
+        t = self.forbidden[c]
+        return t is None or self.w.at(t[0], t[1]) == t[2]
 
     def danger(self, x, y):
         w = self.w
@@ -386,9 +393,12 @@ class Runner:
                 break
             for d, (dx, dy) in DIRS.items():
                 c = (x + dx, y + dy)
-                if c in self.forbidden:
+                if self.kept_out(c):
                     continue
-                if w.at(*c) not in WALKABLE or self.danger(*c):
+                k = w.at(*c)
+                push = (k in (STONE, BOMB) and dy == 0 and c not in best
+                        and w.at(c[0] + dx, c[1]) == EMPTY)
+                if (k not in WALKABLE and not push) or self.danger(*c):
                     continue
                 # a bomb above a cell we leave would fall and blow up beside us
                 if w.at(c[0], c[1] - 1) == BOMB and c not in self.allowed:
@@ -412,9 +422,11 @@ class Runner:
     def near_trouble(self):
         w = self.w
         for x in range(w.px - 5, w.px + 6):
-            for y in range(w.py - 5, w.py + 6):
+            for y in range(w.py - 12, w.py + 6):
                 k = w.at(x, y)
-                if k in (YELLOW, OLIVE) or (k in FALLING and abs(x - w.px) <= 3 and abs(y - w.py) <= 4):
+                if k in (YELLOW, OLIVE) and abs(y - w.py) <= 5:
+                    return True
+                if k in FALLING and abs(x - w.px) <= 3 and y - w.py <= 4:
                     return True
         return False
 
@@ -442,7 +454,7 @@ class Runner:
         would be lost and looking for another path; else waits, else any safe move."""
         blocked = set()
         while p and goal:
-            bad = self.trial(p[:40])
+            bad = self.trial(p[:40], rest=3 if len(p) <= 40 else 1)
             if bad is None:
                 self.press(p[0])
                 return
@@ -452,11 +464,12 @@ class Runner:
             for d in p[:bad + 1]:
                 x, y = x + DIRS[d][0], y + DIRS[d][1]
             blocked.add((x, y))
-            self.forbidden |= blocked
+            saved = dict(self.forbidden)
+            self.forbidden.update({b: None for b in blocked})
             try:
                 p = self.path(goal)
             finally:
-                self.forbidden -= blocked
+                self.forbidden = saved
         if self.trial([], rest=2) is None:
             self.idle()
             return
