@@ -224,3 +224,151 @@ def level10(c):
 
 
 BUILDERS.update({5: level5, 6: level6, 7: level7, 8: level8, 9: level9, 10: level10})
+
+
+def level11(c):
+    """Labyrinth: solid brick with three earth bands of pens, joined by walled galleries
+    with the diamonds on their floors and narrow gaps to dig through."""
+    c.rect(1, 1, 58, 38, HARD, lock=False)
+    c.rect(2, 2, 57, 12, EARTH, lock=False)
+    c.rect(12, 20, 48, 26, EARTH, lock=False)
+    c.rect(7, 33, 52, 37, EARTH, lock=False)
+    c.g[29][3] = 1   # the start again, over the earth just drawn
+    c.cave(2, 14, 57, 16, diamonds=14)
+    c.cave(2, 28, 57, 30, diamonds=16)
+    c.cave(2, 20, 4, 26)
+    c.cave(51, 20, 57, 26)
+    for (x, y) in ((5, 13), (30, 13), (54, 13), (30, 17), (30, 18), (30, 19), (20, 27), (40, 27),
+                   (10, 31), (10, 32), (50, 31), (50, 32)):
+        c.set(x, y, EARTH)
+    # the galleries are walled above and below, apart from the gaps
+    c.rect(1, 13, 58, 13, HARD)
+    c.rect(1, 17, 58, 19, HARD)
+    c.rect(1, 27, 58, 27, HARD)
+    c.rect(1, 31, 58, 32, HARD)
+    for (x, y) in ((5, 13), (30, 13), (54, 13), (30, 17), (30, 18), (30, 19), (20, 27), (40, 27),
+                   (10, 31), (10, 32), (50, 31), (50, 32)):
+        c.set(x, y, EARTH)
+    for x in range(6, 58, 5):
+        if x != 31:
+            c.set(x, 18, SOFT)
+    kinds = mix(64, 32)
+    cols = (6, 13, 20, 27, 34, 41, 48, 55)
+    for i, x in enumerate(cols):
+        c.rig_bomb5(x, 8, tuple(kinds[5 * i:5 * i + 5]))
+    c.rig_bomb5(16, 23, tuple(kinds[40:45]))
+    c.rig_bomb5(44, 23, tuple(kinds[45:50]))
+    for i, x in enumerate((22, 27, 33, 38)):
+        c.rig_drop(x, 24, kinds[50 + i])
+    for i, x in enumerate((9, 13, 17, 21, 25, 29, 33, 37, 41, 45)):
+        c.rig_drop(x, 37, kinds[54 + i])
+    c.walkway(1, 58, 11, 12)
+    c.walkway(12, 48, 20, 21)
+    c.walkway(7, 52, 33, 36)
+    c.scatter(DIAMOND, 7, c.both(c.quiet, c.far_from((Y, O, BOMB, EMPTY), 2)))
+    c.plan.append(('collect',))
+    return c
+
+
+def level12(c):
+    """Packed earth: no open cell anywhere; bomb pens above and below, a row of single
+    enemies under stones in the middle, and loose bombs buried in between."""
+    kinds = mix(52, 34)
+    i = 0
+    for x in (6, 13, 27, 34, 41, 48, 55):
+        c.rig_bomb4(x, 8, tuple(kinds[i:i + 4]))
+        i += 4
+    for x in (10, 20, 30, 40):
+        c.rig_bomb4(x, 31, tuple(kinds[i:i + 4]))
+        i += 4
+    for x in (8, 14, 26, 32, 38, 44, 50, 56):
+        c.rig_drop(x, 20, kinds[i])
+        i += 1
+    c.walkway(1, 58, 17, 21)
+    safe = c.both(c.quiet, c.far_from((Y, O, BOMB), 3))
+    c.scatter(DIAMOND, 25, safe)
+    c.scatter(CRATE, 1, safe)
+    c.scatter(LIFE, 1, safe)
+    c.scatter(BOMB, 12, c.both(c.quiet, c.far_from((Y, O, BOMB, DIAMOND, CRATE, LIFE), 3)))
+    c.plan.append(('collect',))
+    return c
+
+
+def level13(c):
+    """Fortress: a walled courtyard of diamonds with one soft-brick gate, between two
+    solid bastions; pens along the roof and the cellar."""
+    c.set(56, 3, CRATE)
+    c.plan.append(('go', 56, 3))
+    c.vault(15, 14, 44, 25, 38, 10, door_width=1)
+    c.rect(3, 14, 10, 25, HARD)
+    c.rect(49, 14, 56, 25, HARD)
+    c.rect(1, 29, 58, 30, HARD)
+    for x in (2, 57):
+        c.set(x, 29, EARTH)
+        c.set(x, 30, EARTH)
+    kinds = mix(25, 12)
+    for i, x in enumerate((8, 20, 32)):
+        c.rig_bomb5(x, 7, tuple(kinds[5 * i:5 * i + 5]))
+    for i, x in enumerate(range(5, 55, 5)):
+        c.rig_drop(x, 37, kinds[15 + i])
+    c.cave(5, 32, 50, 32)
+    c.walkway(1, 58, 33, 36)
+    c.scatter(LIFE, 1, c.both(c.quiet, c.far_from((Y, O, BOMB), 3)))
+    c.scatter(DIAMOND, 8, c.both(c.quiet, c.far_from((Y, O, BOMB, SOFT, EMPTY), 3)))
+    c.scatter(BOMB, 6, c.both(c.quiet, c.far_from((Y, O, BOMB, DIAMOND, SOFT, EMPTY, CRATE), 3)))
+    c.plan.append(('collect',))
+    return c
+
+
+def level14(c):
+    """Powder keg: strongrooms of brick and of soft brick along the roof, two rows of bomb
+    pens, and thirty-one loose bombs packed in the earth."""
+    c.set(5, 4, CRATE)
+    c.plan.append(('go', 5, 4))
+    c.vault(10, 7, 19, 11, 13, 4)
+    c.vault(40, 7, 49, 11, 43, 4)
+    c.vault(24, 7, 29, 10, 26, 2, socket=True, wall=SOFT)
+    c.vault(52, 7, 57, 10, 54, 2, socket=True, wall=SOFT)
+    kinds = mix(46, 23)
+    for i, x in enumerate((6, 14, 22, 30, 38, 46)):
+        c.rig_bomb5(x, 18, tuple(kinds[5 * i:5 * i + 5]))
+    c.rect(1, 23, 50, 23, HARD)
+    for i, x in enumerate((10, 22, 34, 46)):
+        c.rig_bomb4(x, 30, tuple(kinds[30 + 4 * i:34 + 4 * i]))
+    c.cave(3, 35, 35, 37, diamonds=10)
+    c.walkway(1, 58, 12, 13)
+    c.scatter(LIFE, 1, c.both(c.quiet, c.far_from((Y, O, BOMB), 3)))
+    c.scatter(DIAMOND, 14, c.both(c.quiet, c.far_from((Y, O, BOMB, SOFT, EMPTY), 3)))
+    c.scatter(BOMB, 29, c.both(c.quiet, c.far_from((Y, O, BOMB, DIAMOND, SOFT, EMPTY, CRATE, LIFE), 2)))
+    c.plan.append(('collect',))
+    return c
+
+
+def level15(c):
+    """The horde: a hundred and two enemies sealed in rows and pens from the roof to the
+    floor; every one has its stone or its bomb, and there is no room to spare."""
+    kinds = mix(102, 92)
+    i = 0
+    for r in (8, 15, 22):
+        c.walkway(1, 58, r - 3, r + 1)
+        for x in range(3, 58, 3):
+            c.rig_drop(x, r, kinds[i])
+            i += 1
+    c.rect(1, 25, 50, 25, HARD)
+    for x in (5, 12, 19, 26, 33):
+        c.rig_bomb5(x, 30, tuple(kinds[i:i + 5]))
+        i += 5
+    for x in (40, 47, 54):
+        c.rig_bomb4(x, 30, tuple(kinds[i:i + 4]))
+        i += 4
+    for x in (4, 10, 16, 22, 28, 34, 40, 46):
+        c.rig_drop(x, 37, kinds[i])
+        i += 1
+    c.walkway(1, 58, 34, 36)
+    c.scatter(CRATE, 1, c.both(c.quiet, c.far_from((Y, O, BOMB), 2)))
+    c.scatter(DIAMOND, 35, c.both(c.quiet, c.far_from((Y, O, BOMB), 2)))
+    c.plan.append(('collect',))
+    return c
+
+
+BUILDERS.update({11: level11, 12: level12, 13: level13, 14: level14, 15: level15})

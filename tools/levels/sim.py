@@ -487,14 +487,26 @@ class Runner:
             self.step_towards(self.path(goal), goal)
         raise RuntimeError('cannot reach (%d,%d) from (%d,%d)' % (x, y, self.w.px, self.w.py))
 
-    def collect(self, limit=3000):
-        for _ in range(limit):
-            goal = lambda a, b: self.w.at(a, b) == DIAMOND  # noqa: E731
+    def collect(self, patience=150):
+        """Walks to the nearest reachable diamond, again and again; a diamond that takes
+        longer than `patience` ticks is left for a later collect."""
+        skipped = set()
+        while True:
+            goal = lambda a, b: self.w.at(a, b) == DIAMOND and (a, b) not in skipped  # noqa: E731
             p = self.path(goal)
             if p is None:
                 return
-            self.step_towards(p, goal)
-        raise RuntimeError('collecting diamonds takes too long; %d left' % self.w.diamonds)
+            x, y = self.w.px, self.w.py
+            for d in p:
+                x, y = x + DIRS[d][0], y + DIRS[d][1]
+            target = (x, y)
+            left = self.w.diamonds
+            for _ in range(patience):
+                self.step_towards(self.path(lambda a, b: (a, b) == target), lambda a, b: (a, b) == target)
+                if self.w.diamonds < left or self.w.at(*target) != DIAMOND:
+                    break
+            else:
+                skipped.add(target)
 
     def run(self, plan):
         for step in plan:
