@@ -3,8 +3,8 @@
 
 Without --write it only builds the designs and compares them with assets/levels/.
 Every level is checked: its counts against the table, the HardWall ring, one start,
-nothing moving near the player in the first seconds, and its plan played through to a
-win by the rules model in sim.py. --keys writes each winning run's keys to DIR.
+nothing moving by itself in the first six seconds, and its plan played through to a
+win by the rules model in sim.py, starting with no bombs in hand. --keys writes each winning run's keys to DIR.
 """
 import os
 import sys
@@ -83,7 +83,8 @@ def main(argv):
         text = canvas.text()
         path = os.path.join(LEVELS, 'level%d.txt' % n)
         problems = check_counts(n, text) + check_quiet_start(text)
-        won, cause, world, keys = play(text, canvas.plan, canvas.forbidden)
+        # the plan must win with no bombs carried in from earlier levels
+        won, cause, world, keys = play(text, canvas.plan, canvas.forbidden, bombs=0)
         if not won:
             problems.append('plan fails at tick %d, player (%d,%d): %s' % (world.ticks, world.px, world.py, cause))
         if write:
