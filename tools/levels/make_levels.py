@@ -46,19 +46,18 @@ def check_counts(level, text):
 
 
 def check_quiet_start(text, ticks=40):
-    """Idle for `ticks` ticks: no life lost, no stone, diamond or bomb moves anywhere, and
-    no enemy comes within four cells of the start."""
+    """Idle for `ticks` ticks: no life lost, and no stone, diamond, bomb or enemy moves
+    anywhere (every enemy starts sealed)."""
     w = World(parse(text))
     before = {k: [s and tuple(s) for s in w.tables[k].slots] for k in (STONE, BOMB, DIAMOND)}
-    sx, sy = w.px, w.py
     home = {k: [s and tuple(s) for s in w.tables[k].slots] for k in (YELLOW, OLIVE)}
     try:
         for _ in range(ticks):
             w.tick()
             for k in (YELLOW, OLIVE):
                 for s, h in zip(w.tables[k].slots, home[k]):
-                    if s and tuple(s) != h and abs(s[0] - sx) + abs(s[1] - sy) <= 4:
-                        return ['an enemy reaches (%d,%d) by tick %d' % (s[0], s[1], w.ticks)]
+                    if s and tuple(s) != h:
+                        return ['an enemy walks from %s to (%d,%d) by tick %d' % (h, s[0], s[1], w.ticks)]
     except Ended as e:
         return ['idle player: %s at tick %d' % (e.cause or 'level won', w.ticks)]
     moved = []
