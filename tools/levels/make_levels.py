@@ -96,6 +96,8 @@ def main(argv):
         if keys_dir and won:
             os.makedirs(keys_dir, exist_ok=True)
             with open(os.path.join(keys_dir, 'level%d.keys' % n), 'w') as f:
+                f.write('# level %d: keys of a winning run of the rules model, one per tick, '
+                        'no bombs in hand at the start (L R U D; S+ Shift, C+ Ctrl; . no key)\n' % n)
                 f.write(' '.join(keys) + '\n')
         status = 'ok' if not problems else 'FAIL'
         print('level %2d: %s  (%d ticks, bombs left %d)' % (n, status, world.ticks, world.bombs))
