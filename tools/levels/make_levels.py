@@ -4,7 +4,8 @@
 Without --write it only builds the designs and compares them with assets/levels/.
 Every level is checked: its counts against the table, the HardWall ring, one start,
 nothing moving by itself in the first six seconds, and its plan played through to a
-win by the rules model in sim.py, starting with no bombs in hand. --keys writes each winning run's keys to DIR.
+win by the rules model in sim.py, starting with no bombs in hand. --keys writes each
+winning run to DIR as a delvaro-sim script (replay.py plays them in the game).
 """
 import os
 import sys
@@ -69,6 +70,22 @@ def check_quiet_start(text, ticks=40):
     return ['moves by itself: ' + ', '.join(moved[:5])] if moved else []
 
 
+KEY_NAMES = {'L': 'Left', 'R': 'Right', 'U': 'Up', 'D': 'Down'}
+
+
+def sim_script(n, keys):
+    """A delvaro-sim script that plays the winning keys on built-in level n, one per tick."""
+    lines = ['# Level %d won in %d ticks: the winning run of the rules model, one key per tick.' % (n, len(keys)),
+             'start %d' % n]
+    for k in keys:
+        if k != '.':
+            mod = ' shift' if k.startswith('S+') else ' ctrl' if k.startswith('C+') else ''
+            lines.append('key %s%s' % (KEY_NAMES[k[-1]], mod))
+        lines.append('tick')
+    lines.append('dump')
+    return '\n'.join(lines) + '\n'
+
+
 def main(argv):
     write = '--write' in argv
     keys_dir = None
@@ -95,10 +112,8 @@ def main(argv):
                     problems.append('differs from %s (run with --write)' % path)
         if keys_dir and won:
             os.makedirs(keys_dir, exist_ok=True)
-            with open(os.path.join(keys_dir, 'level%d.keys' % n), 'w') as f:
-                f.write('# level %d: keys of a winning run of the rules model, one per tick, '
-                        'no bombs in hand at the start (L R U D; S+ Shift, C+ Ctrl; . no key)\n' % n)
-                f.write(' '.join(keys) + '\n')
+            with open(os.path.join(keys_dir, 'level%d.sim' % n), 'w') as f:
+                f.write(sim_script(n, keys))
         status = 'ok' if not problems else 'FAIL'
         print('level %2d: %s  (%d ticks, bombs left %d)' % (n, status, world.ticks, world.bombs))
         for p in problems:

@@ -346,8 +346,8 @@ class Runner:
         self.log = log
 
     def press(self, d, ctrl=False, shift=False):
-        self.w.key(d, ctrl, shift)
         self.keys.append(('C+' if ctrl else 'S+' if shift else '') + d)
+        self.w.key(d, ctrl, shift)
         self.w.tick()
 
     def idle(self, n=1):
