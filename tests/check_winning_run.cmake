@@ -1,0 +1,23 @@
+# Plays a recorded run of a built-in level and checks that it wins without losing a life.
+#   cmake -DSIM=delvaro-sim -DRUN=levelN.sim -DLEVEL=N -DWORK=dir -P check_winning_run.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${SIM}" "${RUN}" WORKING_DIRECTORY "${WORK}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "delvaro-sim ended with status ${status}: ${err}")
+endif()
+string(REGEX MATCHALL "message: [^\n]*" messages "${out}")
+if(LEVEL EQUAL 15)
+  set(won "message: Поздравляю!!!\\nВы прошли все уровни!!!\\nИгра окончена")
+else()
+  set(won "message: Поздравляю!!!\\nВы прошли Уровень ${LEVEL}!\\nДля продолжения нажмите 'OK'")
+endif()
+list(LENGTH messages count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected exactly the level-complete message, got ${count}: ${messages}")
+endif()
+list(GET messages 0 first)
+if(NOT first STREQUAL won)
+  message(FATAL_ERROR "the run did not win level ${LEVEL}: ${first}")
+endif()
