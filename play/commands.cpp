@@ -25,7 +25,7 @@ void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
         WriteCounter(Label14, 5);
         World.LevelNumber = 1;
         SetPanelVisible(Panel2, false);
-        if (platform_.FileExists("level1.bmp"))
+        if (platform_.FileExists(LevelFileName(1).c_str()))
             World.ExternalLevels =
                 platform_.AskYesNo("Обнаружены внешние уровни!!!\r\nНачать игру с ними?") ? 1 : 0;
         else

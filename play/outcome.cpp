@@ -1,5 +1,4 @@
 // LoseLife and win_check: how a level ends, with a restart, the next level or game over.
-#include <cstdio>
 #include <cstring>
 
 #include "ui/form.h"
@@ -60,9 +59,7 @@ bool TForm1::win_check() {
 
     bool another;
     if (World.ExternalLevels == 1) {
-        char name[32];
-        std::snprintf(name, sizeof name, "level%d.bmp", static_cast<int>(World.LevelNumber));
-        another = platform_.FileExists(name);
+        another = platform_.FileExists(LevelFileName(World.LevelNumber).c_str());
     } else {
         another = World.LevelNumber <= 15;
     }

@@ -54,7 +54,6 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     for (const Direction& candidate : Directions)
         if (candidate.key == Key) d = &candidate;
     if (d == nullptr) return;
-    bool markX = false, markY = false;
 
     const int32_t nx = w.PlayerX + d->dx, ny = w.PlayerY + d->dy;  // the neighbour
     const CellKind N = w.CellAt(nx, ny);
@@ -137,7 +136,8 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     w.PlayerX = nx;
     w.PlayerY = ny;
     SetTarget(nx, ny);
-    if (d->sideways ? IsRecentringX(nx) : IsRecentringY(ny)) (d->sideways ? markX : markY) = true;
+    // Left and Right can only mark the column, Up and Down only the row.
+    const bool recentre = d->sideways ? IsRecentringX(nx) : IsRecentringY(ny);
     w.MovedThisTick = 1;
     // Empty and earth hold nothing; the step itself digs the earth away.
     if (Collect(N, nx, ny) == LevelFlow::Ended) return;
@@ -153,14 +153,12 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     w.SetCell(oldX, oldY, Empty);
     if (win_check()) return;
 
-    if (markX) {
+    if (recentre) {
         SetClock(false);
-        CentreViewHorizontal();
-        SetClock(true);
-    }
-    if (markY) {
-        SetClock(false);
-        CentreViewVertical();
+        if (d->sideways)
+            CentreViewHorizontal();
+        else
+            CentreViewVertical();
         SetClock(true);
     }
 }

@@ -26,14 +26,13 @@ void TForm1::Timer1Timer() {
     w.MovedThisTick = 0;
 
     // 2. to 4. Bombs, then diamonds, then stones fall, roll or land.
-    if (FallingPass(w.BombTable, w.BombFalling, Bomb, TileBomb, TileBomb, "", true) ==
-        LevelFlow::Ended)
+    if (FallingPass(w.BombTable, w.BombFalling, Bomb, TileBomb, TileBomb, "") == LevelFlow::Ended)
         return;
     if (FallingPass(w.DiamondTable, w.DiamondFalling, Diamond, TileDiamond, TileDiamondCrush,
-                    "На голову упал алмаз", false) == LevelFlow::Ended)
+                    "На голову упал алмаз") == LevelFlow::Ended)
         return;
     if (FallingPass(w.StoneTable, w.StoneFalling, Stone, TileStone, TileStoneCrush,
-                    "На голову упал камень", false) == LevelFlow::Ended)
+                    "На голову упал камень") == LevelFlow::Ended)
         return;
 
     // 5. Detonation: the queue that is current now goes off, slot by slot. The blasts it
@@ -65,7 +64,7 @@ void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind
 }
 
 LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
-                              TilePos crushTile, std::string_view cause, bool isBomb) {
+                              TilePos crushTile, std::string_view cause) {
     WorldState& w = World;
     for (int slot = 0; slot < SlotCapacity; ++slot) {
         if (table.Slots[slot].X < 0) continue;
@@ -80,7 +79,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
 
         // Impact: a moving object meets whatever is below it.
         if (falling[slot] == 1) {
-            if (isBomb) {
+            if (kind == Bomb) {
                 // A bomb explodes on anything it lands on, in this same tick.
                 w.CurrentBlastQueue().Add(x, y);
                 continue;

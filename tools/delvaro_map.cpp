@@ -8,17 +8,12 @@
 
 #include "platform/files.h"
 #include "world/bmp_reader.h"
+#include "world/level_files.h"
 #include "world/map_text.h"
 
 using namespace delvaro;
 
 namespace {
-
-// The game reads a level file through the same 1 MiB window.
-constexpr size_t FileCapacity = 1 << 20;
-
-const char* const MessageUnreadable = "Не удается загрузить файл";
-const char* const MessageWrongSize = "Рисунок должен иметь размеры 60х40";
 
 int Usage() {
     std::fprintf(stderr,
@@ -53,7 +48,7 @@ int ToBmp(const char* textPath, const char* outPath, bool deep) {
 
 // Reads a level file exactly as the game does.
 BmpStatus LoadMap(const char* path, MapPicture& map, BmpInfo& info) {
-    std::vector<uint8_t> buffer(FileCapacity);
+    std::vector<uint8_t> buffer(LevelFileCapacity);
     size_t length = 0;
     uint64_t fileSize = 0;
     if (!ReadRegularFile(path, buffer.data(), buffer.size(), &length, &fileSize))
@@ -66,7 +61,7 @@ int ToText(const char* path) {
     BmpInfo info;
     BmpStatus status = LoadMap(path, map, info);
     if (status != BmpStatus::Ok) {
-        std::fprintf(stderr, "%s\n", status == BmpStatus::WrongSize ? MessageWrongSize : MessageUnreadable);
+        std::fprintf(stderr, "%s\n", RefusalMessage(status));
         return 1;
     }
     std::fputs(MapToText(map).c_str(), stdout);
@@ -80,12 +75,12 @@ int Check(const char* path) {
     BmpInfo info;
     BmpStatus status = LoadMap(path, map, info);
     if (status == BmpStatus::Unreadable) {
-        std::printf("%s\n", MessageUnreadable);
+        std::printf("%s\n", RefusalMessage(status));
         return 1;
     }
     std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
     if (status == BmpStatus::WrongSize) {
-        std::printf("%s\n", MessageWrongSize);
+        std::printf("%s\n", RefusalMessage(status));
         return 1;
     }
 

@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/pictures.h"
 #include "ui/tiles.h"
+#include "world/level_files.h"
 #include "world/map_picture.h"
 #include "world/world_state.h"
 
@@ -80,9 +81,7 @@ public:
     uint32_t TileAtlas[AtlasWidth * AtlasHeight];
     uint32_t TitlePicture[TitleWidth * TitleHeight];
 
-    // Scratch space for reading a level file: enough for any 60 by 40 bitmap the reader
-    // accepts; a larger file cannot be a map.
-    static constexpr size_t LevelFileCapacity = 1 << 20;
+    // Scratch space for reading a level file.
     uint8_t LevelFileBuffer[LevelFileCapacity];
 
     bool PointerVisible = true;
@@ -137,8 +136,9 @@ public:
 private:
     void DamageField(int32_t x, int32_t y);
     // The steps of a tick and of a key press, named as the rules name them.
+    // A bomb never crushes and never strikes: its crush tile and cause are not used.
     LevelFlow FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
-                          TilePos crushTile, std::string_view cause, bool isBomb);
+                          TilePos crushTile, std::string_view cause);
     void MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind kind, int32_t x,
                     int32_t y, int32_t nx, int32_t ny, TilePos tile);
     bool LoadLevelPicture();

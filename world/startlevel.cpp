@@ -12,19 +12,17 @@ bool TForm1::LoadLevelPicture() {
         LevelPicture = level[World.LevelNumber - 1];
         return true;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "level%d.bmp", static_cast<int>(World.LevelNumber));
+    const LevelFileName name(World.LevelNumber);
     size_t length = 0;
     uint64_t fileSize = 0;
     BmpStatus status = BmpStatus::Unreadable;
-    if (platform_.ReadFile(name, LevelFileBuffer, LevelFileCapacity, &length, &fileSize))
+    if (platform_.ReadFile(name.c_str(), LevelFileBuffer, LevelFileCapacity, &length, &fileSize))
         status = ReadMapBitmap(LevelFileBuffer, length, fileSize, LevelPicture);
     if (status == BmpStatus::Ok) return true;
     SetLabelVisible(Label9, false);
     SetGaugeVisible(false);
     platform_.RepaintNow();
-    platform_.ShowMessage(status == BmpStatus::WrongSize ? "Рисунок должен иметь размеры 60х40"
-                                                         : "Не удается загрузить файл");
+    platform_.ShowMessage(RefusalMessage(status));
     return false;
 }
 
