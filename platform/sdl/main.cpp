@@ -1,12 +1,18 @@
-// Program start: the window system, the main window Form1 and the event loop.
+// Program start: the command line, the window system, the main window Form1 and the event loop.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "platform/options.h"
 #include "platform/sdl/sdl_platform.h"
 #include "ui/form.h"
 
-int main() {
+int main(int argc, char** argv) {
+    delvaro::GameOptions options;
+    auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
+    if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
+
     delvaro::sdl::SdlPlatform platform;
     std::string error;
     if (!platform.Open(&error)) {

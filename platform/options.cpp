@@ -1,0 +1,56 @@
+// The game's command line.
+#include "platform/options.h"
+
+#include <string_view>
+
+namespace delvaro {
+
+const char* const kGameUsage =
+    "usage: delvaro [--level N] [--scale N] [--mute]\n"
+    "       delvaro --help | --version\n"
+    "\n"
+    "A full-screen digging game. Collect every diamond and kill every enemy.\n"
+    "\n"
+    "  --level N   every new game starts at built-in level N (1 to 15)\n"
+    "  --scale N   show each pixel as N by N screen pixels (1 to 8; chosen from\n"
+    "              the screen's size without it)\n"
+    "  --mute      start with the sound off (M switches it on and off)\n"
+    "  --help      print this text and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
+    "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
+    "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
+    "Esc quits.\n";
+
+namespace {
+constexpr std::string_view kProgram = "delvaro";
+}
+
+cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::ostream& out,
+                              std::ostream& err) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (cli::AnswerInfoOption(arg, kProgram, kGameUsage, out)) return cli::Outcome::ExitOk;
+        if (arg == "--mute") {
+            options->mute = true;
+            continue;
+        }
+        int* target = arg == "--level" ? &options->firstLevel
+                      : arg == "--scale" ? &options->scale
+                                         : nullptr;
+        if (target == nullptr) {
+            cli::RefuseOption(err, kProgram, arg);
+            return cli::Outcome::ExitBad;
+        }
+        int high = target == &options->scale ? 8 : 15;
+        if (i + 1 >= argc || !cli::ParseBounded(argv[i + 1], 1, high, target)) {
+            cli::RefuseValue(err, kProgram, arg, i + 1 < argc ? argv[i + 1] : "", 1, high);
+            return cli::Outcome::ExitBad;
+        }
+        ++i;
+    }
+    return cli::Outcome::Run;
+}
+
+}  // namespace delvaro
