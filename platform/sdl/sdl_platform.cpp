@@ -203,7 +203,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             // Auto-repeat included: a held key keeps coming, as the game expects.
-            form_->FormKeyDown(VirtualKey(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+            form_->FormKeyDown(VirtualKey(e.key.keysym), Modifiers(e.key.keysym.mod));
             break;
         default:
             break;
