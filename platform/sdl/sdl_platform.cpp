@@ -165,6 +165,16 @@ void SdlPlatform::Tick(uint64_t now) {
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     form_->Timer1Timer();
+    // A held arrow is pressed again right after each tick, so the player goes on one
+    // cell a tick from the first tick after the press. A key let go whose release is
+    // still queued counts as let go.
+    if (heldArrow_ != 0 && !SDL_GetKeyboardState(nullptr)[heldScancode_]) ReleaseArrow();
+    if (heldArrow_ != 0) form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
+}
+
+void SdlPlatform::ReleaseArrow() {
+    heldArrow_ = 0;
+    heldScancode_ = SDL_SCANCODE_UNKNOWN;
 }
 
 // ---- the event loop --------------------------------------------------------------
@@ -185,6 +195,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             form_->ApplicationEvents1Activate();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseArrow();
             form_->ApplicationEvents1Deactivate();
             break;
         default:
@@ -201,9 +212,21 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (HandleWindowEvent(e.window)) quit_ = true;
             break;
-        case SDL_KEYDOWN:
-            // Auto-repeat included: a held key keeps coming, as the game expects.
-            form_->FormKeyDown(VirtualKey(e.key.keysym), Modifiers(e.key.keysym.mod));
+        case SDL_KEYDOWN: {
+            const uint16_t key = VirtualKey(e.key.keysym);
+            if (IsArrow(key)) {
+                // A held arrow comes again with every tick (see Tick), not at the
+                // keyboard's own repeat rate and after its delay.
+                if (e.key.repeat != 0) break;
+                heldArrow_ = key;
+                heldScancode_ = e.key.keysym.scancode;
+            }
+            // Other keys' repeats come as the system sends them, as the game expects.
+            form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
             break;
         default:
             break;
@@ -256,6 +279,8 @@ void SdlPlatform::ShowBox(const BoxView& box) {
 }
 
 int SdlPlatform::RunBox(BoxView& box) {
+    // A box takes the keys: an arrow held now must be pressed anew afterwards.
+    ReleaseArrow();
     // The box sits over the game as it stands now.
     Present();
     ShowBox(box);
