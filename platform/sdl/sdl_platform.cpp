@@ -169,15 +169,28 @@ void SdlPlatform::Tick(uint64_t now) {
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     form_->Timer1Timer();
     // A held arrow is pressed again right after each tick, so the player goes on one
-    // cell a tick from the first tick after the press. A key let go whose release is
-    // still queued counts as let go.
-    if (heldArrow_ != 0 && !SDL_GetKeyboardState(nullptr)[heldScancode_]) ReleaseArrow();
-    if (heldArrow_ != 0) form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
+    // cell a tick.
+    if (repeating_) RepeatArrow();
+}
+
+// A held arrow's press comes again: once when it has been held for HoldDelay, then
+// after every tick. A tap, shorter than that, is one step however the ticks fall; a
+// held key steps at the first tick after the press, or HoldDelay after it when that
+// tick came sooner. The rules' once-per-tick guard drops a press that comes too early.
+void SdlPlatform::RepeatArrow() {
+    // A key let go whose release is still queued counts as let go.
+    if (heldArrow_ == 0 || !SDL_GetKeyboardState(nullptr)[heldScancode_]) {
+        ReleaseArrow();
+        return;
+    }
+    repeating_ = true;
+    form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
 }
 
 void SdlPlatform::ReleaseArrow() {
     heldArrow_ = 0;
     heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    repeating_ = false;
 }
 
 // ---- the event loop --------------------------------------------------------------
@@ -218,11 +231,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             const uint16_t key = VirtualKey(e.key.keysym);
             if (IsArrow(key)) {
-                // A held arrow comes again with every tick (see Tick), not at the
-                // keyboard's own repeat rate and after its delay.
+                // A held arrow comes again with every tick (see RepeatArrow), not at
+                // the keyboard's own repeat rate and after its delay.
                 if (e.key.repeat != 0) break;
                 heldArrow_ = key;
                 heldScancode_ = e.key.keysym.scancode;
+                heldSince_ = SDL_GetTicks64();
+                repeating_ = false;
             }
             // Other keys' repeats come as the system sends them, as the game expects.
             form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
@@ -239,15 +254,24 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 int SdlPlatform::Run() {
     while (!quit_) {
         Present();
+        const uint64_t now = SDL_GetTicks64();
+        if (clockRunning_ && now >= deadline_) {
+            Tick(now);
+            continue;
+        }
+        if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
+            RepeatArrow();
+            continue;
+        }
+        // Sleep until an event, the next tick or the held arrow's first repeat.
+        uint64_t wake = UINT64_MAX;
+        if (clockRunning_) wake = deadline_;
+        if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
+            wake = heldSince_ + HoldDelay;
         SDL_Event e;
         int got = 0;
-        if (clockRunning_) {
-            const uint64_t now = SDL_GetTicks64();
-            if (now >= deadline_) {
-                Tick(now);
-                continue;
-            }
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(deadline_ - now));
+        if (wake != UINT64_MAX) {
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
         } else {
             got = SDL_WaitEvent(&e);
             if (!got) SDL_Delay(10);  // the queue failed; never spin on it
