@@ -35,11 +35,11 @@ void Write(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-LevelSource External(const std::string& text) {
+MapSource External(const std::string& text) {
     MapPicture map;
     std::string error;
     EXPECT_TRUE(ParseMapText(text, map, &error)) << error;
-    LevelSource s;
+    MapSource s;
     s.bitmap = EncodeMap24Bit(map);
     return s;
 }
@@ -104,7 +104,7 @@ TEST_P(SolvesWithoutAPlan, AndTheRunWinsInTheGame) {
         text.clear();
         for (const std::string& l : lines) text += l + "\n";
     }
-    const LevelSource source = External(text);
+    const MapSource source = External(text);
     const SolveResult result = Solve(source, {}, Quick());
     ASSERT_EQ(result.status, SolveResult::Status::Won) << result.message;
     Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InScratch, TheSameMapGivesTheSameRun) {
-    const LevelSource source =
+    const MapSource source =
         External(WalledMap({"P:::::o::*", "::::::::", "::::::Y", ":::*"}));
     const SolveResult a = Solve(source, {}, Quick());
     const SolveResult b = Solve(source, {}, Quick());
@@ -150,7 +150,7 @@ TEST(Solve, RefusesAMapWithoutAStartOrWithNothingToWin) {
 }
 
 TEST(Solve, RefusesAMapTheGameRefusesWithTheGamesMessage) {
-    LevelSource s;
+    MapSource s;
     s.bitmap = {'B', 'M', 0, 0};
     SolveResult r = Solve(s, {}, Quick());
     EXPECT_EQ(r.status, SolveResult::Status::Refused);
@@ -158,7 +158,7 @@ TEST(Solve, RefusesAMapTheGameRefusesWithTheGamesMessage) {
 }
 
 TEST(Solve, APlanNamesOnlyWhatTheLevelHolds) {
-    const LevelSource source = External(WalledMap({"P:::*", "::Y"}));
+    const MapSource source = External(WalledMap({"P:::*", "::Y"}));
     std::vector<Goal> plan;
     std::string error;
     ASSERT_TRUE(ParsePlan("diamond 5 1\nkill 4 1\n", &plan, &error));
@@ -169,7 +169,7 @@ TEST(Solve, APlanNamesOnlyWhatTheLevelHolds) {
 
 // A plan's order is kept: the far diamond comes first although the near one is closer.
 TEST_F(InScratch, APlanSetsTheOrderOfSubGoals) {
-    const LevelSource source = External(WalledMap({"P:*::::::::::::*"}));
+    const MapSource source = External(WalledMap({"P:*::::::::::::*"}));
     std::vector<Goal> plan;
     std::string error;
     ASSERT_TRUE(ParsePlan("# far one first\ndiamond 16 1\n", &plan, &error)) << error;
@@ -228,7 +228,7 @@ TEST(Script, FoldsIdleTicksAndPlacesComments) {
 TEST(BuiltInLevels, StandingStillAtTheStartIsSafe) {
     for (int n = 1; n <= 15; ++n) {
         Playout game;
-        LevelSource s;
+        MapSource s;
         s.builtIn = n;
         std::string message;
         ASSERT_TRUE(game.Start(s, &message)) << message;
@@ -239,7 +239,7 @@ TEST(BuiltInLevels, StandingStillAtTheStartIsSafe) {
 // Going back to a snapshot and playing the same actions gives the same states.
 TEST(Playout, ASnapshotPlaysOnAsTheOriginal) {
     Playout game;
-    LevelSource s;
+    MapSource s;
     s.builtIn = 1;
     std::string message;
     ASSERT_TRUE(game.Start(s, &message));

@@ -65,7 +65,7 @@ int Refuse(const std::string& what) {
 }
 
 // A map file as the bitmap bytes the game would read from "level1.bmp".
-int LoadMapFile(const std::string& path, delvaro::solve::LevelSource* source) {
+int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     using namespace delvaro;
     std::vector<uint8_t> buffer(LevelFileCapacity);
     size_t length = 0;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     }
     if (level.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
 
-    solve::LevelSource source;
+    solve::MapSource source;
     const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
     if (digits) {
         int n = 0;

@@ -112,22 +112,18 @@ public:
 Playout::Playout() : platform_(std::make_unique<Platform>()) {}
 Playout::~Playout() = default;
 
-bool Playout::Start(const LevelSource& source, std::string* message) {
+bool Playout::Start(const MapSource& source, std::string* message) {
     form_ = std::make_unique<TForm1>(*platform_);
     form_->FormCreate();
     form_->DrawCells = false;
     platform_->bitmap = source.bitmap;
     TForm1& f = *form_;
-    // A confirmed new game, as delvaro-sim starts one.
-    f.WriteCounter(f.Label4, 3);
-    f.WriteCounter(f.Label14, 5);
-    f.World.LevelNumber = source.builtIn > 0 ? source.builtIn : 1;
-    f.SetPanelVisible(f.Panel2, false);
-    f.World.ExternalLevels = source.builtIn > 0 ? 0 : 1;
-    f.SetImageVisible(f.image2, false);
-    f.SetClock(false);
     try {
-        f.startlevel();
+        // A confirmed new game, as delvaro-sim starts one.
+        if (source.builtIn > 0)
+            f.NewGame(source.builtIn, LevelSource::BuiltIn);
+        else
+            f.NewGame(1, LevelSource::External);
     } catch (const LevelOver&) {
         *message = platform_->lastMessage;
         return false;

@@ -38,7 +38,7 @@ struct Snapshot {
 };
 
 // The map a playout starts from: a built-in level, or a picture from outside.
-struct LevelSource {
+struct MapSource {
     int builtIn = 0;                  // 1 to 15, or 0 for an external map
     std::vector<uint8_t> bitmap;      // an external map as a bitmap file's bytes
 };
@@ -52,7 +52,7 @@ public:
 
     // Starts a new game at the level, exactly as delvaro-sim's "start" does, drawing
     // nothing. False (with *message the game's own) when the game refused the map.
-    bool Start(const LevelSource& source, std::string* message);
+    bool Start(const MapSource& source, std::string* message);
 
     // One optional key press, then one tick of the clock.
     StepResult Step(Action action);

@@ -311,7 +311,7 @@ Found Search::Reach(const Snapshot& root, const Target& target) {
     return found;
 }
 
-bool HasStart(const LevelSource& source) {
+bool HasStart(const MapSource& source) {
     if (source.builtIn > 0) return true;
     MapPicture map;
     if (ReadMapBitmap(source.bitmap.data(), source.bitmap.size(), source.bitmap.size(), map) !=
@@ -441,7 +441,7 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
     return true;
 }
 
-SolveResult Solve(const LevelSource& source, const std::vector<Goal>& plan,
+SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
                   const SolveOptions& options) {
     SolveResult result;
     result.status = SolveResult::Status::Refused;

@@ -62,7 +62,7 @@ struct SolveResult {
 
 // Looks for a winning run of the level. With a plan its goals are reached in order, then
 // the automatic choice goes on; without one every sub-goal is chosen automatically.
-SolveResult Solve(const LevelSource& source, const std::vector<Goal>& plan,
+SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
                   const SolveOptions& options);
 
 // The delvaro-sim script of a run. `header` lines come first, then the start command.
