@@ -4,21 +4,6 @@
 
 namespace delvaro {
 
-namespace {
-
-// Cells an object can roll off: it does not roll off earth, soft walls, enemies or pick-ups.
-bool CanRollOff(CellKind below) {
-    return below == Stone || below == Bomb || below == Diamond || below == HardWall;
-}
-
-// What a moving diamond or stone strikes when it lands on it; anything else it lands on.
-bool IsStruck(CellKind below) {
-    return below == YellowEnemy || below == OliveEnemy || below == ExtraLife || below == Bomb ||
-           below == BombCrate || below == Player;
-}
-
-}  // namespace
-
 void TForm1::Timer1Timer() {
     WorldState& w = World;
 
@@ -84,7 +69,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
                 w.CurrentBlastQueue().Add(x, y);
                 continue;
             }
-            if (IsStruck(below)) {
+            if (InfoOf(below).struck) {
                 switch (below) {
                     case YellowEnemy:
                     case OliveEnemy: {
@@ -113,7 +98,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
         }
 
         // Roll or rest: right before left, only into an open side with open space below it.
-        if (CanRollOff(below)) {
+        if (InfoOf(below).rolledOff) {
             if (w.CellAt(x + CellSize, y) == Empty && w.CellAt(x + CellSize, y + CellSize) == Empty) {
                 MoveObject(table, falling, slot, kind, x, y, x + CellSize, y, tile);
                 continue;

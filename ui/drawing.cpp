@@ -48,13 +48,12 @@ void TForm1::BlankCell(int32_t X, int32_t Y) {
     DamageField(X, Y);
 }
 
-// The player's cell's corner goes to the window's centre line; nothing clamps it.
 void TForm1::CentreViewHorizontal() {
-    MoveImage(Image1, (Width - World.PlayerX) / 2 - World.PlayerX / 2, Image1.Top);
+    MoveImage(Image1, CentredView(Width, World.PlayerX), Image1.Top);
 }
 
 void TForm1::CentreViewVertical() {
-    MoveImage(Image1, Image1.Left, (Height - World.PlayerY) / 2 - World.PlayerY / 2);
+    MoveImage(Image1, Image1.Left, CentredView(Height, World.PlayerY));
 }
 
 }  // namespace delvaro
