@@ -63,8 +63,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "draw their own maps; all texts in the game are Russian."
   "."
   "The package also holds delvaro-map, which converts and checks level maps,"
-  "and delvaro-sim, which plays scripts of keys against the game without a"
-  "window.")
+  "delvaro-sim, which plays scripts of keys against the game without a window,"
+  "and delvaro-solve, which finds a winning run of a level.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY delvaro)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

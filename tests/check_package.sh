@@ -56,7 +56,8 @@ dpkg -x "$deb" "$dest" || { fail "dpkg -x"; exit 1; }
 for f in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim \
     usr/share/applications/delvaro.desktop usr/share/metainfo/org.delvaro.Delvaro.metainfo.xml \
     usr/share/man/man6/delvaro.6.gz usr/share/man/man1/delvaro-map.1.gz \
-    usr/share/man/man1/delvaro-sim.1.gz usr/share/doc/delvaro/copyright \
+    usr/share/man/man1/delvaro-sim.1.gz usr/bin/delvaro-solve \
+    usr/share/man/man1/delvaro-solve.1.gz usr/share/doc/delvaro/copyright \
     usr/share/doc/delvaro/changelog.gz; do
     [ -e "$dest/$f" ] || fail "the package holds no /$f"
 done
@@ -94,7 +95,7 @@ for page in "$dest"/usr/share/man/man*/*.gz; do
 done
 
 # The installed programs run from the scratch root and know their version.
-for program in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim; do
+for program in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim usr/bin/delvaro-solve; do
     name=$(basename "$program")
     got=$("$dest/$program" --version 2>&1)
     [ "$got" = "$name $version" ] && pass "/$program --version: $got" ||
