@@ -37,6 +37,8 @@
 
 #include <cstdint>
 
+#include "world/bmp_headers.h"
+
 namespace delvaro {
 
 namespace {
@@ -47,14 +49,6 @@ constexpr uint32_t CompressionRle4 = 2;
 constexpr uint32_t CompressionBitfields = 3;
 constexpr uint32_t CompressionAlphaBitfields = 6;
 
-constexpr uint64_t FileHeaderSize = 14;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // One colour channel of a masked pixel: where it sits and how wide it is.
 struct Channel {
@@ -139,7 +133,7 @@ BmpStatus DecodeUncompressed(const uint8_t* data, size_t length, const Layout& l
                 const uint8_t* p = row + x * 3;
                 colour = (Rgb{p[2]} << 16) | (Rgb{p[1]} << 8) | p[0];
             } else if (masked) {
-                const uint32_t pixel = lay.Bpp == 16 ? U16(row + x * 2) : U32(row + x * 4);
+                const uint32_t pixel = lay.Bpp == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
                 colour = (lay.Red.Extract(pixel) << 16) | (lay.Green.Extract(pixel) << 8) |
                          lay.Blue.Extract(pixel);
             }
@@ -219,8 +213,8 @@ BmpStatus ReadLayout(const uint8_t* data, size_t length, uint64_t fileSize, Layo
                      BmpInfo* info) {
     if (length < FileHeaderSize + 4) return BmpStatus::Unreadable;
     if (data[0] != 'B' || data[1] != 'M') return BmpStatus::Unreadable;
-    lay.PixelOffset = U32(data + 10);
-    lay.HeaderSize = U32(data + 14);
+    lay.PixelOffset = Le32(data + 10);
+    lay.HeaderSize = Le32(data + 14);
     const uint32_t hs = lay.HeaderSize;
     if (hs != 12 && hs != 40 && hs != 52 && hs != 56 && hs != 108 && hs != 124)
         return BmpStatus::Unreadable;
@@ -232,23 +226,23 @@ BmpStatus ReadLayout(const uint8_t* data, size_t length, uint64_t fileSize, Layo
     uint64_t maskBytes = 0;
     uint32_t masks[3] = {0, 0, 0};
     if (hs == 12) {
-        lay.Width = U16(h + 4);
-        lay.Height = U16(h + 6);
-        planes = U16(h + 8);
-        lay.Bpp = U16(h + 10);
+        lay.Width = Le16(h + 4);
+        lay.Height = Le16(h + 6);
+        planes = Le16(h + 8);
+        lay.Bpp = Le16(h + 10);
         lay.PaletteEntrySize = 3;
         if (lay.Bpp != 1 && lay.Bpp != 4 && lay.Bpp != 8 && lay.Bpp != 24)
             return BmpStatus::Unreadable;
     } else {
-        const int32_t w = static_cast<int32_t>(U32(h + 4));
-        const int32_t hgt = static_cast<int32_t>(U32(h + 8));
+        const int32_t w = static_cast<int32_t>(Le32(h + 4));
+        const int32_t hgt = static_cast<int32_t>(Le32(h + 8));
         lay.Width = w;
         lay.TopDown = hgt < 0;
         lay.Height = hgt < 0 ? -int64_t{hgt} : int64_t{hgt};
-        planes = U16(h + 12);
-        lay.Bpp = U16(h + 14);
-        lay.Compression = U32(h + 16);
-        colours = U32(h + 32);
+        planes = Le16(h + 12);
+        lay.Bpp = Le16(h + 14);
+        lay.Compression = Le32(h + 16);
+        colours = Le32(h + 32);
         const bool fields = lay.Compression == CompressionBitfields ||
                             lay.Compression == CompressionAlphaBitfields;
         if (fields) {
@@ -257,9 +251,9 @@ BmpStatus ReadLayout(const uint8_t* data, size_t length, uint64_t fileSize, Layo
                 maskBytes = lay.Compression == CompressionBitfields ? 12 : 16;
                 if (FileHeaderSize + hs + maskBytes > length) return BmpStatus::Unreadable;
             }
-            masks[0] = U32(m);
-            masks[1] = U32(m + 4);
-            masks[2] = U32(m + 8);
+            masks[0] = Le32(m);
+            masks[1] = Le32(m + 4);
+            masks[2] = Le32(m + 8);
         } else if (lay.Bpp == 16) {
             masks[0] = 0x7C00;
             masks[1] = 0x03E0;
