@@ -23,7 +23,7 @@ void TForm1::Timer1Timer() {
     // 5. Detonation: the queue that is current now goes off, slot by slot. The blasts it
     //    sets off wait in the other queue for the next tick.
     ObjectTable& queue = w.CurrentBlastQueue();
-    for (int i = 0; i < SlotCapacity; ++i) {
+    for (int i = 0; i < queue.High; ++i) {
         if (queue.Slots[i].X < 0) continue;
         const bool stoppedEarly = exploy(queue.Slots[i].X, queue.Slots[i].Y);
         queue.Slots[i].X = -1;
@@ -51,7 +51,7 @@ void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind
 LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
                               TilePos crushTile, std::string_view cause) {
     WorldState& w = World;
-    for (int slot = 0; slot < SlotCapacity; ++slot) {
+    for (int slot = 0; slot < table.High; ++slot) {
         if (table.Slots[slot].X < 0) continue;
         const int32_t x = table.Slots[slot].X, y = table.Slots[slot].Y;
         const CellKind below = w.CellAt(x, y + CellSize);
