@@ -62,6 +62,8 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
         if (error) *error = "line " + std::to_string(line) + ": " + what;
         return false;
     };
+    // A UTF-8 byte order mark, as some editors write, is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int row = 0;
     int lineNo = 0;
     size_t pos = 0;
@@ -75,8 +77,27 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
             return fail(lineNo, "more than 40 lines");
         }
-        if (line.size() != GridColumns)
-            return fail(lineNo, "expected 60 characters, found " + std::to_string(line.size()));
+        // Lengths and columns count characters: a letter outside ASCII is one, however
+        // many bytes UTF-8 gives it.
+        size_t characters = 0, firstWide = std::string_view::npos, wideColumn = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            if ((byte & 0xC0) == 0x80) continue;
+            if (byte >= 0x80 && firstWide == std::string_view::npos) {
+                firstWide = i;
+                wideColumn = characters;
+            }
+            ++characters;
+        }
+        if (characters != GridColumns)
+            return fail(lineNo, "expected 60 characters, found " + std::to_string(characters));
+        if (firstWide != std::string_view::npos) {
+            size_t end = firstWide + 1;
+            while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+            return fail(lineNo, "column " + std::to_string(wideColumn) + ": '" +
+                                    std::string(line.substr(firstWide, end - firstWide)) +
+                                    "' is not in the legend # : . o * b = B + Y V P");
+        }
         for (int x = 0; x < GridColumns; ++x) {
             Rgb c;
             if (!ColourOfLegend(line[x], &c))
