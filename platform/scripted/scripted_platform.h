@@ -38,22 +38,29 @@ public:
     void QueueAnswer(bool yes) { answers_.push_back(yes); }
     size_t PendingAnswers() const { return answers_.size(); }
 
-    // The boxes shown: how many, and the last few of them. A run of millions of
-    // questions keeps no more than `Kept`.
+    // The boxes shown: how many, the first, and the last few. A run of millions of
+    // questions keeps no more than `Kept` and the first.
     class BoxLog {
     public:
         static constexpr size_t Kept = 16;
         size_t size() const { return total_; }
         bool empty() const { return total_ == 0; }
-        // Box `i`, counted from the first shown; only the last Kept are still held.
+        // Box `i`, counted from the first shown; only the first and the last Kept are
+        // still held.
         const Box& operator[](size_t i) const {
+            if (i == 0 && total_ > 0) return first_;
             if (i >= total_ || total_ - i > Kept) throw std::out_of_range("box no longer held");
             return ring_[i % Kept];
         }
+        const Box& front() const { return (*this)[0]; }
         const Box& back() const { return (*this)[total_ - 1]; }
-        void push_back(Box box) { ring_[total_++ % Kept] = std::move(box); }
+        void push_back(Box box) {
+            if (total_ == 0) first_ = box;
+            ring_[total_++ % Kept] = std::move(box);
+        }
 
     private:
+        Box first_{};
         std::array<Box, Kept> ring_{};
         size_t total_ = 0;
     };

@@ -212,6 +212,8 @@ TEST(ScriptedPlatformBoxes, CountsEveryBoxAndHoldsTheLastFew) {
     EXPECT_EQ(platform.boxes[oldest].text, "question " + std::to_string(oldest));
     EXPECT_TRUE(platform.boxes[oldest].answer);
     EXPECT_THROW(platform.boxes[oldest - 1], std::out_of_range);
+    EXPECT_EQ(platform.boxes.front().text, "question 0");  // the first is kept too
+    EXPECT_TRUE(platform.boxes[0].answer);
     EXPECT_THROW(platform.boxes[Shown], std::out_of_range);
     EXPECT_LE(sizeof(platform.boxes), 2048u);
 }
