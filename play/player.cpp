@@ -23,8 +23,9 @@ bool IsBlocking(CellKind k) { return k == HardWall || k == Stone || k == Bomb ||
 bool IsEdible(CellKind k) { return k == Earth || k == Diamond || k == BombCrate || k == ExtraLife; }
 
 // The view jumps when the player walks onto every seventh column or row.
-bool IsRecentringX(int32_t x) { return x > 0 && x < FieldWidth && x % 210 == 0; }
-bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0; }
+constexpr int32_t ViewJump = 7 * CellSize;
+bool IsRecentringX(int32_t x) { return x > 0 && x < FieldWidth && x % ViewJump == 0; }
+bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % ViewJump == 0; }
 
 }  // namespace
 
@@ -32,7 +33,7 @@ bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0;
 // diamond. Collecting the last diamond may end the level, before the cell is touched.
 LevelFlow TForm1::Collect(CellKind kind, int32_t x, int32_t y) {
     switch (kind) {
-        case BombCrate: AddToCounter(Label14, 5); break;
+        case BombCrate: AddToCounter(Label14, BombsPerCrate); break;
         case ExtraLife: AddToCounter(Label4, 1); break;
         case Diamond:
             AddToCounter(Label2, -1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -19,7 +20,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: delvaro-map bmp TEXT OUT.bmp [--24]\n"
                  "       delvaro-map text FILE.bmp\n"
-                 "       delvaro-map check FILE.bmp\n");
+                 "       delvaro-map check FILE.bmp\n"
+                 "       delvaro-map png FILE OUT.png   (FILE: a bitmap or the text form)\n");
     return 2;
 }
 
@@ -140,5 +142,6 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "text") == 0 && argc == 3) return ToText(argv[2]);
     if (std::strcmp(command, "check") == 0 && argc == 3) return Check(argv[2]);
+    if (std::strcmp(command, "png") == 0 && argc == 4) return MapToPng(argv[2], argv[3]);
     return Usage();
 }

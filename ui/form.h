@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/embedded.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 #include "ui/pictures.h"
@@ -25,6 +26,15 @@ enum class [[nodiscard]] LevelFlow : uint8_t { Continues, Ended };
 
 enum class EnemyKind : uint8_t { Yellow, Olive };
 
+// Where a new game takes its levels from. The Enter key asks when "level1.bmp" is
+// there; the harnesses say which.
+enum class LevelSource : uint8_t { AskIfFilesFound, BuiltIn, External };
+
+// A new game's lives and bombs, and the bombs a crate holds.
+constexpr int StartingLives = 3;
+constexpr int StartingBombs = 5;
+constexpr int BombsPerCrate = 5;
+
 class TForm1 {
 public:
     explicit TForm1(Platform& platform);
@@ -40,6 +50,10 @@ public:
     void ApplicationEvents1Deactivate();
 
     // ---- the game's own procedures -------------------------------------------
+    // A new game at `level`: full lives and bombs, the help and title hidden, the
+    // levels taken from `source`, then the level start. The Enter key's work once it
+    // has been confirmed, and the one way every harness starts a game.
+    void NewGame(int32_t level, LevelSource source);
     void startlevel();
     void drawitem();
     void drawturn();
@@ -73,7 +87,7 @@ public:
     TLabel Label1, Label12, Label5, Label8;
 
     // The built-in maps level1 to level15, and the map being read.
-    MapPicture level[15];
+    MapPicture level[BuiltInLevels];
     MapPicture LevelPicture;
 
     // Cache-line aligned for the row copies into the window.

@@ -1,6 +1,8 @@
 // The 24 tiles of the atlas, each named by its top-left corner in atlas pixels.
 #pragma once
 
+#include "world/world_state.h"
+
 namespace delvaro {
 
 struct TilePos {
@@ -36,9 +38,12 @@ constexpr TilePos TileSoftWall{30, 150};
 constexpr TilePos TileBombCrate{60, 150};
 constexpr TilePos TileEarth{90, 150};
 
-// Atlas column of a facing: 2 (down) -> 0, 6 (right) -> 30, 8 (up) -> 60, 4 (left) -> 90.
+// Atlas column of a facing, in the rows' order: down, right, up, left.
 constexpr int FacingColumn(int heading) {
-    return heading == 2 ? 0 : heading == 6 ? 30 : heading == 8 ? 60 : 90;
+    return heading == HeadingDown    ? 0
+           : heading == HeadingRight ? CellSize
+           : heading == HeadingUp    ? 2 * CellSize
+                                     : 3 * CellSize;
 }
 
 }  // namespace delvaro
