@@ -19,8 +19,6 @@ constexpr Direction Directions[] = {
     {VK_DOWN, 0, CellSize, TilePlayerDown, false},
 };
 
-bool IsBlocking(CellKind k) { return k == HardWall || k == Stone || k == Bomb || k == SoftWall; }
-bool IsEdible(CellKind k) { return k == Earth || k == Diamond || k == BombCrate || k == ExtraLife; }
 
 // The view jumps when the player walks onto every seventh column or row.
 constexpr int32_t ViewJump = 7 * CellSize;
@@ -64,7 +62,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     if (d->sideways) w.MovedThisTick = 1;
 
     // 3. Blocked: push a stone or bomb with open space beyond it, or just turn.
-    if (IsBlocking(N)) {
+    if (InfoOf(N).blocksPlayer) {
         const int32_t bx = nx + d->dx, by = ny;  // the cell beyond
         if (d->sideways && (N == Stone || N == Bomb) && w.CellAt(bx, by) == Empty) {
             const bool stone = N == Stone;
@@ -120,7 +118,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
 
     // 7. Eat the neighbouring cell; the player stays.
     if (Shift.Shift) {
-        if (IsEdible(N)) {
+        if (InfoOf(N).edible) {
             // Earth holds nothing to collect.
             if (Collect(N, nx, ny) == LevelFlow::Ended) return;
             SetSource(TileBlack);

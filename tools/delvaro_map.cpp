@@ -86,17 +86,12 @@ int Check(const char* path) {
         return 1;
     }
 
-    struct KindName {
-        CellKind kind;
-        const char* name;
+    // The order of the count lines: the map's material first, then what moves or is taken.
+    static constexpr CellKind CountOrder[] = {
+        Earth,     HardWall,  SoftWall,    Stone,      Bomb,  Diamond,
+        BombCrate, ExtraLife, YellowEnemy, OliveEnemy, Empty, Player,
     };
-    static const KindName Kinds[] = {
-        {Earth, "Earth"},         {HardWall, "HardWall"},       {SoftWall, "SoftWall"},
-        {Stone, "Stone"},         {Bomb, "Bomb"},               {Diamond, "Diamond"},
-        {BombCrate, "BombCrate"}, {ExtraLife, "ExtraLife"},     {YellowEnemy, "YellowEnemy"},
-        {OliveEnemy, "OliveEnemy"}, {Empty, "Empty"},           {Player, "Player"},
-    };
-    int counts[16] = {};
+    int counts[CellKindCount] = {};
     std::vector<std::string> starts, unknown, ringGaps;
     // Column by column, top to bottom: the order in which the game scans a map, so the
     // first start found is the one the game uses.
@@ -111,7 +106,7 @@ int Check(const char* path) {
             if (ring && kind != HardWall) ringGaps.push_back(Cell(x, y));
         }
     }
-    for (const KindName& k : Kinds) std::printf("%-12s %d\n", k.name, counts[k.kind]);
+    for (CellKind kind : CountOrder) std::printf("%-12s %d\n", InfoOf(kind).name, counts[kind]);
 
     auto list = [](const std::vector<std::string>& cells, size_t from) {
         std::string out;

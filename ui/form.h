@@ -35,6 +35,11 @@ constexpr int StartingLives = 3;
 constexpr int StartingBombs = 5;
 constexpr int BombsPerCrate = 5;
 
+// The play field's corner, along one side of a window `side` pixels long, that puts the
+// player's cell's corner at `player` on the window's centre line. Nothing clamps it; the
+// halves truncate toward zero.
+constexpr int32_t CentredView(int side, int32_t player) { return (side - player) / 2 - player / 2; }
+
 class TForm1 {
 public:
     explicit TForm1(Platform& platform);
@@ -98,6 +103,10 @@ public:
     // Scratch space for reading a level file.
     uint8_t LevelFileBuffer[LevelFileCapacity];
 
+    // While false, drawitem, drawturn and BlankCell leave the play field and the damage
+    // list alone (the drawing registers are still set): a search that plays out many
+    // futures of a level draws none of them.
+    bool DrawCells = true;
     bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
@@ -155,7 +164,13 @@ private:
                           TilePos crushTile, std::string_view cause);
     void MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind kind, int32_t x,
                     int32_t y, int32_t nx, int32_t ny, TilePos tile);
+    // The steps of the level start.
+    void ClearLevelCounters();
+    void ShowLoadingDisplay();
     bool LoadLevelPicture();
+    void ReadLevelPicture();
+    void PlaceCell(int x, int y);
+    void ShowLevel();
     void ArrowKey(uint16_t Key, ShiftState Shift);
     LevelFlow Collect(CellKind kind, int32_t x, int32_t y);
 

@@ -1,4 +1,5 @@
-// The 24 tiles of the atlas, each named by its top-left corner in atlas pixels.
+// The 24 tiles of the atlas, each named by its top-left corner in atlas pixels, and the
+// tile of each cell kind.
 #pragma once
 
 #include "world/world_state.h"
@@ -37,6 +38,39 @@ constexpr TilePos TileDebris{0, 150};
 constexpr TilePos TileSoftWall{30, 150};
 constexpr TilePos TileBombCrate{60, 150};
 constexpr TilePos TileEarth{90, 150};
+
+// The tile a cell of each kind is drawn with as a level is read: characters face down.
+struct KindTile {
+    CellKind kind;
+    TilePos tile;
+};
+constexpr KindTile KindTiles[] = {
+    {Empty, TileBlack},
+    {Player, TilePlayerDown},
+    {Earth, TileEarth},
+    {YellowEnemy, TileYellowDown},
+    {OliveEnemy, TileOliveDown},
+    {Stone, TileStone},
+    {Bomb, TileBomb},
+    {Diamond, TileDiamond},
+    {HardWall, TileHardWall},
+    {SoftWall, TileSoftWall},
+    {BombCrate, TileBombCrate},
+    {ExtraLife, TileExtraLife},
+};
+constexpr int KindTileCount = sizeof KindTiles / sizeof KindTiles[0];
+
+constexpr bool KindTilesAreInKindOrder() {
+    for (int i = 0; i < KindTileCount; ++i)
+        if (KindTiles[i].kind != i) return false;
+    return true;
+}
+static_assert(KindTilesAreInKindOrder());
+
+// A grid byte outside the kinds is drawn as an empty tunnel.
+constexpr TilePos TileOfKind(CellKind kind) {
+    return kind < KindTileCount ? KindTiles[kind].tile : TileBlack;
+}
 
 // Atlas column of a facing, in the rows' order: down, right, up, left.
 constexpr int FacingColumn(int heading) {

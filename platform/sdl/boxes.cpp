@@ -64,10 +64,13 @@ BoxView::BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int window
     const int textHeight = static_cast<int>(lines_.size()) * lineSkip_;
 
     const bool question = kind == BoxKind::Question;
-    const char* names[2] = {question ? "Yes" : "OK", "No"};
+    // The buttons of a Russian desktop's standard boxes.
+    const char* names[2] = {question ? "Да" : "ОК", "Нет"};
     buttons_.resize(question ? 2 : 1);
-    for (size_t i = 0; i < buttons_.size(); ++i)
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i].text = names[i];
         fonts.Render(names[i], TextHeight, false, false, &buttons_[i].label);
+    }
     if (question) fonts.Render("?", 24, true, false, &questionMark_);
 
     const int iconPart = question ? IconSize + Margin : 0;

@@ -1,6 +1,6 @@
 // The modal boxes drawn inside the game window: their layout and their drawing.
 //
-// The plain message has one OK button; the Yes/No question has an icon and two buttons.
+// The plain message has one button, "ОК"; the question has an icon and two, "Да" and "Нет".
 // The platform runs their key loop.
 #pragma once
 
@@ -25,6 +25,9 @@ public:
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     // The focused button: 0 is OK or Yes, 1 is No.
     int Focus() const { return focus_; }
+    // A button's text and its rectangle in window coordinates.
+    std::string_view ButtonText(int button) const { return buttons_[button].text; }
+    IRect ButtonBounds(int button) const { return buttons_[button].box; }
     void SetFocus(int button);
     // The button under a window position, or -1.
     int ButtonAt(int x, int y) const;
@@ -34,6 +37,7 @@ public:
 private:
     struct Button {
         IRect box;  // window coordinates
+        std::string_view text;
         Mask label;
     };
     void DrawButton(const Target& t, const Button& b, bool focused) const;

@@ -168,6 +168,29 @@ void SdlPlatform::Tick(uint64_t now) {
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     form_->Timer1Timer();
+    // A held arrow is pressed again right after each tick, so the player goes on one
+    // cell a tick.
+    if (repeating_) RepeatArrow();
+}
+
+// A held arrow's press comes again: once when it has been held for HoldDelay, then
+// after every tick. A tap, shorter than that, is one step however the ticks fall; a
+// held key steps at the first tick after the press, or HoldDelay after it when that
+// tick came sooner. The rules' once-per-tick guard drops a press that comes too early.
+void SdlPlatform::RepeatArrow() {
+    // A key let go whose release is still queued counts as let go.
+    if (heldArrow_ == 0 || !SDL_GetKeyboardState(nullptr)[heldScancode_]) {
+        ReleaseArrow();
+        return;
+    }
+    repeating_ = true;
+    form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
+}
+
+void SdlPlatform::ReleaseArrow() {
+    heldArrow_ = 0;
+    heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    repeating_ = false;
 }
 
 // ---- the event loop --------------------------------------------------------------
@@ -188,6 +211,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             form_->ApplicationEvents1Activate();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseArrow();
             form_->ApplicationEvents1Deactivate();
             break;
         default:
@@ -204,9 +228,23 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (HandleWindowEvent(e.window)) quit_ = true;
             break;
-        case SDL_KEYDOWN:
-            // Auto-repeat included: a held key keeps coming, as the game expects.
-            form_->FormKeyDown(VirtualKey(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+        case SDL_KEYDOWN: {
+            const uint16_t key = VirtualKey(e.key.keysym);
+            if (IsArrow(key)) {
+                // A held arrow comes again with every tick (see RepeatArrow), not at
+                // the keyboard's own repeat rate and after its delay.
+                if (e.key.repeat != 0) break;
+                heldArrow_ = key;
+                heldScancode_ = e.key.keysym.scancode;
+                heldSince_ = SDL_GetTicks64();
+                repeating_ = false;
+            }
+            // Other keys' repeats come as the system sends them, as the game expects.
+            form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
             break;
         default:
             break;
@@ -216,15 +254,24 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 int SdlPlatform::Run() {
     while (!quit_) {
         Present();
+        const uint64_t now = SDL_GetTicks64();
+        if (clockRunning_ && now >= deadline_) {
+            Tick(now);
+            continue;
+        }
+        if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
+            RepeatArrow();
+            continue;
+        }
+        // Sleep until an event, the next tick or the held arrow's first repeat.
+        uint64_t wake = UINT64_MAX;
+        if (clockRunning_) wake = deadline_;
+        if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
+            wake = heldSince_ + HoldDelay;
         SDL_Event e;
         int got = 0;
-        if (clockRunning_) {
-            const uint64_t now = SDL_GetTicks64();
-            if (now >= deadline_) {
-                Tick(now);
-                continue;
-            }
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(deadline_ - now));
+        if (wake != UINT64_MAX) {
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
         } else {
             got = SDL_WaitEvent(&e);
             if (!got) SDL_Delay(10);  // the queue failed; never spin on it
@@ -259,6 +306,8 @@ void SdlPlatform::ShowBox(const BoxView& box) {
 }
 
 int SdlPlatform::RunBox(BoxView& box) {
+    // A box takes the keys: an arrow held now must be pressed anew afterwards.
+    ReleaseArrow();
     // The box sits over the game as it stands now.
     Present();
     ShowBox(box);

@@ -60,6 +60,9 @@ private:
     void HandleEvent(const SDL_Event& e);
     bool HandleWindowEvent(const SDL_WindowEvent& e);
     void Tick(uint64_t now);
+    void RepeatArrow();
+    // Forgets the held arrow: let go, the focus lost or a box opened.
+    void ReleaseArrow();
     uint64_t Interval() const;
     // FormClose, at most once.
     void CloseForm();
@@ -83,6 +86,13 @@ private:
     uint64_t deadline_ = 0;
     bool quit_ = false;
     bool formClosed_ = false;
+    // The arrow key held down since its press, repeated at each tick; 0 for none.
+    // It repeats once it has been held this long, a tap being shorter.
+    static constexpr uint64_t HoldDelay = 100;  // ms
+    uint16_t heldArrow_ = 0;
+    SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    uint64_t heldSince_ = 0;
+    bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
     SDL_Rect rects_[DamageList::Capacity];
 };
 

@@ -339,6 +339,99 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     game_pid=""
 fi
 
+# ---- 5. a held arrow walks a cell a tick from the start; P pauses and resumes -----
+# The player's cell on screen after delvaro-sim's script on standard input: "X Y".
+sim_player() {
+    (cd "$out" && "$sim") | head -n 1 |
+        sed -nE 's/.* player=([0-9]+),([0-9]+) view=(-?[0-9]+),(-?[0-9]+) .*/\1 \2 \3 \4/p' |
+        awk '{print $3 + $1, $4 + $2}'
+}
+# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
+tile_at() {
+    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
+    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
+    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
+}
+# Steps to the right from level 1's start: a script of $1 of them, one a tick.
+steps_right() {
+    printf 'start 1\n'
+    for _ in $(seq "$1"); do printf 'key Right\ntick\n'; done
+}
+# How many steps to the right the screen shows the player has taken, up to 9; 0 for none.
+steps_shown() {
+    local k pos
+    for k in $(seq 0 9); do
+        pos=$( (steps_right "$k"; printf 'dump\n') | sim_player)
+        [ -n "$pos" ] || continue
+        # shellcheck disable=SC2086
+        if tile_at 30 60 $pos; then echo "$k"; return; fi
+    done
+    echo none
+}
+if [ -n "$sim" ] && [ -n "$atlas" ]; then
+    start_game held
+    xdotool key Return
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        sleep 0.6
+        # Right from level 1's start runs through eight cells of earth.
+        t0=$(date +%s%N)
+        xdotool keydown Right
+        sleep 0.6
+        xdotool keyup Right
+        t1=$(date +%s%N)
+        held=$(( (t1 - t0) / 1000000 ))
+        sleep 0.3
+        snap "$shot"
+        cp "$shot" "$out/e2e-held.png"
+        k=$(steps_shown)
+        # One step at the press and one at every tick while held: the keyboard's own
+        # repeat would give one step only, its delay being longer than the hold.
+        ticks=$((held / 150))
+        if [ "$k" != none ] && [ "$k" -ge "$ticks" ] && [ "$k" -le $((ticks + 2)) ]; then
+            pass "Right held for $held ms: $k steps, one at the press and one a tick"
+        else
+            fail "Right held for $held ms: $k steps, expected $ticks to $((ticks + 2))"
+        fi
+        sleep 0.6
+        snap "$shot"
+        after=$(steps_shown)
+        if [ "$after" = "$k" ]; then
+            pass "the player stops when the key is let go"
+        else
+            fail "after the key was let go: $after steps, was $k"
+        fi
+
+        if [ "$k" != none ]; then
+            # Paused by P, Left does nothing; P again, and Left steps back.
+            xdotool key p
+            sleep 0.3
+            xdotool key Left
+            sleep 0.4
+            snap "$shot"
+            paused=$(steps_shown)
+            xdotool key p
+            sleep 0.3
+            xdotool key Left
+            sleep 0.4
+            snap "$shot"
+            cp "$shot" "$out/e2e-resumed.png"
+            pos=$( (steps_right "$k"; printf 'key Left\ntick\ndump\n') | sim_player)
+            # shellcheck disable=SC2086
+            if [ "$paused" = "$k" ] && tile_at 90 60 $pos; then
+                pass "P pauses (Left did nothing) and P resumes (Left stepped back)"
+            else
+                fail "P: paused shows $paused steps (want $k); after resuming the player facing left is not at ($pos)"
+            fi
+        fi
+        quit_with_esc_and_yes "Esc and Yes after the held key"
+    else
+        fail "Enter showed no question box"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+fi
+
 echo "screenshots: $out/e2e-title.png $out/e2e-question.png $out/e2e-play.png"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -292,5 +292,35 @@ TEST_F(ComposeTest, ABoxHoldsItsLongestLineAndPaintsOnlyItself) {
     EXPECT_EQ(box.ButtonCount(), 2);
 }
 
+// Solid pixels of a rendered line: each lands as exactly the ink's colour.
+int SolidPixels(const Mask& m) {
+    return static_cast<int>(std::count(m.alpha.begin(), m.alpha.end(), uint8_t{255}));
+}
+
+TEST_F(ComposeTest, TheBoxesButtonsSpeakRussian) {
+    struct Case {
+        BoxKind kind;
+        std::vector<std::string> texts;
+    } cases[] = {{BoxKind::Question, {"Да", "Нет"}}, {BoxKind::Message, {"ОК"}}};
+    for (const Case& c : cases) {
+        BoxView box(fonts, c.kind, "Начать новую игру?", 1024, 768);
+        ASSERT_EQ(box.ButtonCount(), static_cast<int>(c.texts.size()));
+        Frame f(1024, 768);
+        box.Draw(f.target);
+        f.Save(c.kind == BoxKind::Question ? "box-question" : "box-message");
+        for (int i = 0; i < box.ButtonCount(); ++i) {
+            SCOPED_TRACE(c.texts[i]);
+            EXPECT_EQ(box.ButtonText(i), c.texts[i]);
+            // Inside the focus ring and the dotted rectangle only the label is black, and
+            // it is the label's text: every solid pixel of it and nothing else.
+            Mask label;
+            fonts.Render(c.texts[i], 12, false, false, &label);
+            IRect b = box.ButtonBounds(i);
+            EXPECT_EQ(f.Count(ClBlack, IRect{b.x + 5, b.y + 5, b.w - 10, b.h - 10}),
+                      SolidPixels(label));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace delvaro::sdl

@@ -115,24 +115,13 @@ void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<ui
     // found is the player's.
     for (int x = 0; x < GridColumns; ++x) {
         for (int y = 0; y < GridRows; ++y) {
-            TilePos tile = TileBlack;
-            switch (KindOfColour(map.At(x, y))) {
-                case Bomb: tile = TileBomb; break;
-                case Stone: tile = TileStone; break;
-                case Diamond: tile = TileDiamond; break;
-                case HardWall: tile = TileHardWall; break;
-                case ExtraLife: tile = TileExtraLife; break;
-                case SoftWall: tile = TileSoftWall; break;
-                case BombCrate: tile = TileBombCrate; break;
-                case Earth: tile = TileEarth; break;
-                case YellowEnemy: tile = TileYellowDown; break;
-                case OliveEnemy: tile = TileOliveDown; break;
-                case Player:
-                    if (!started) tile = TilePlayerDown;
-                    started = true;
-                    break;
-                case Empty: break;
+            CellKind kind = KindOfColour(map.At(x, y));
+            if (kind == Player) {
+                // A second start is an empty tunnel.
+                if (started) kind = Empty;
+                started = true;
             }
+            const TilePos tile = TileOfKind(kind);
             // An empty cell is painted plain black, whatever the black tile holds.
             if (map.At(x, y) == MapBlack) continue;
             DrawTile(atlas, tile, x, y, pixels);
