@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
 
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
+    if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
     platform.Attach(*form);
     form->FormCreate();
     return platform.Run();
