@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
 
     delvaro::sdl::SdlPlatform platform;
+    platform.RequestScale(options.scale);
     std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
