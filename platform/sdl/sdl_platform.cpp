@@ -311,6 +311,38 @@ void SdlPlatform::ShowBox(const BoxView& box) {
     EndFrame(&rect, IsEmpty(r) ? 0 : 1);
 }
 
+namespace {
+
+// A key pressed in an open box: the button it answers with, or -1 when it only moves
+// the focus (`*redraw` set) or does nothing. Keys answer the box and never reach the
+// game. A held key's repeats only move the focus, so the key that opened the box cannot
+// close it.
+int BoxKeyAnswer(BoxView& box, const SDL_KeyboardEvent& key, bool* redraw) {
+    const SDL_Keysym& k = key.keysym;
+    const bool fresh = key.repeat == 0;
+    const bool question = box.ButtonCount() > 1;
+    const int n = box.ButtonCount();
+    switch (k.sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return fresh ? box.Focus() : -1;
+        case SDLK_ESCAPE: return fresh ? (question ? 1 : 0) : -1;
+        case SDLK_y: return fresh && question ? 0 : -1;
+        case SDLK_n: return fresh && question ? 1 : -1;
+        case SDLK_LEFT:
+        case SDLK_UP: box.SetFocus((box.Focus() + n - 1) % n); break;
+        case SDLK_RIGHT:
+        case SDLK_DOWN: box.SetFocus((box.Focus() + 1) % n); break;
+        case SDLK_TAB: box.SetFocus((box.Focus() + ((k.mod & KMOD_SHIFT) ? n - 1 : 1)) % n); break;
+        default: return -1;
+    }
+    *redraw = true;
+    return -1;
+}
+
+}  // namespace
+
 int SdlPlatform::RunBox(BoxView& box) {
     // A box takes the keys: an arrow held now must be pressed anew afterwards.
     ReleaseArrow();
@@ -318,7 +350,6 @@ int SdlPlatform::RunBox(BoxView& box) {
     Present();
     ShowBox(box);
     const uint64_t opened = SDL_GetTicks64();
-    const bool question = box.ButtonCount() > 1;
     int answer = -1;
     while (answer < 0) {
         SDL_Event e;
@@ -333,47 +364,7 @@ int SdlPlatform::RunBox(BoxView& box) {
             case SDL_WINDOWEVENT:
                 if (HandleWindowEvent(e.window)) EndFromBox();
                 break;
-            case SDL_KEYDOWN: {
-                // Keys answer the box and never reach the game. A held key's repeats
-                // only move the focus, so the key that opened the box cannot close it.
-                const SDL_Keysym& k = e.key.keysym;
-                const bool fresh = e.key.repeat == 0;
-                const int n = box.ButtonCount();
-                switch (k.sym) {
-                    case SDLK_RETURN:
-                    case SDLK_RETURN2:
-                    case SDLK_KP_ENTER:
-                    case SDLK_SPACE:
-                        if (fresh) answer = box.Focus();
-                        break;
-                    case SDLK_ESCAPE:
-                        if (fresh) answer = question ? 1 : 0;
-                        break;
-                    case SDLK_y:
-                        if (fresh && question) answer = 0;
-                        break;
-                    case SDLK_n:
-                        if (fresh && question) answer = 1;
-                        break;
-                    case SDLK_LEFT:
-                    case SDLK_UP:
-                        box.SetFocus((box.Focus() + n - 1) % n);
-                        redraw = true;
-                        break;
-                    case SDLK_RIGHT:
-                    case SDLK_DOWN:
-                        box.SetFocus((box.Focus() + 1) % n);
-                        redraw = true;
-                        break;
-                    case SDLK_TAB:
-                        box.SetFocus((box.Focus() + ((k.mod & KMOD_SHIFT) ? n - 1 : 1)) % n);
-                        redraw = true;
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            }
+            case SDL_KEYDOWN: answer = BoxKeyAnswer(box, e.key, &redraw); break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     int b = box.ButtonAt(e.button.x, e.button.y);

@@ -234,12 +234,45 @@ SimRunner::SimRunner(std::ostream& out, std::ostream& err)
 
 SimRunner::~SimRunner() = default;
 
+namespace {
+
+// The longest line a script may have; no command comes near it.
+constexpr size_t MaxLineLength = 4096;
+
+// One line without its line break, read straight from the stream's buffer so that an
+// endless line costs no more than MaxLineLength bytes. False at the end of the script.
+bool ReadScriptLine(std::istream& script, std::string* line, bool* tooLong) {
+    line->clear();
+    std::streambuf* in = script.rdbuf();
+    if (in == nullptr) return false;
+    bool any = false;
+    for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line->size() == MaxLineLength) {
+            *tooLong = true;
+            return true;
+        }
+        line->push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+}  // namespace
+
 int SimRunner::Run(std::istream& script) {
     std::string line;
     int lineNumber = 0;
     bool seenCommand = false;
-    while (std::getline(script, line)) {
+    bool tooLong = false;
+    while (ReadScriptLine(script, &line, &tooLong)) {
         ++lineNumber;
+        if (tooLong)
+            return Fail(lineNumber, "a line longer than " + std::to_string(MaxLineLength) +
+                                        " characters",
+                        ExitBadScript);
+        // A UTF-8 byte order mark, as some editors write, is not part of the first line.
+        if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         SimCommand command;
         std::string error;
         if (!ParseSimCommand(line, &command, &error)) return Fail(lineNumber, error, ExitBadScript);
