@@ -110,7 +110,6 @@ public:
     // list alone (the drawing registers are still set): a search that plays out many
     // futures of a level draws none of them.
     bool DrawCells = true;
-    bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
     DamageList Damage;
@@ -156,8 +155,6 @@ public:
         SetTarget(x, y);
         drawitem();
     }
-
-    Platform& platform() { return platform_; }
 
 private:
     void DamageField(int32_t x, int32_t y);
