@@ -20,7 +20,7 @@ TEST_P(FairStart, DoingNothingForThreeSecondsCostsNoLife) {
         fx.f().Timer1Timer();
         // A lost life shows its message and starts the level again, so the boxes say it all.
         ASSERT_TRUE(fx.platform.boxes.empty())
-            << "level " << level << ", tick " << tick << ": " << fx.platform.boxes.front().text;
+            << "level " << level << ", tick " << tick << ": " << fx.platform.boxes[0].text;
     }
     EXPECT_EQ(TForm1::ReadCounter(fx.f().Label4), StartingLives);
     EXPECT_EQ(fx.w().LevelNumber, level);
