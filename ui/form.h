@@ -110,6 +110,9 @@ public:
     // list alone (the drawing registers are still set): a search that plays out many
     // futures of a level draws none of them.
     bool DrawCells = true;
+    // The built-in level a new game of the Enter key starts at (delvaro --level);
+    // the player's own level files still begin with "level1.bmp".
+    int32_t FirstBuiltInLevel = 1;
     bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
