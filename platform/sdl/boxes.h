@@ -16,10 +16,10 @@ enum class BoxKind { Message, Question };
 
 class BoxView {
 public:
-    // Lays the box out centred on a window of the given size. The text's lines are
-    // separated by "\r\n".
+    // Lays the box out centred on a window of the given size in real pixels, every
+    // part of it `scale` times its plain size. The text's lines are separated by "\r\n".
     BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth,
-            int windowHeight);
+            int windowHeight, int scale = 1);
 
     IRect Bounds() const { return bounds_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
@@ -44,6 +44,7 @@ private:
     void DrawQuestionIcon(const Target& t, int left, int top) const;
 
     BoxKind kind_;
+    int scale_;
     IRect bounds_{};
     IRect titleBar_{};
     Mask caption_;

@@ -43,6 +43,8 @@ bool SdlPlatform::Open(std::string* error) {
     }
     screenWidth_ = mode.w;
     screenHeight_ = mode.h;
+    scale_ = ChooseScale(screenWidth_, screenHeight_, requestedScale_);
+    compositor_.SetScale(scale_);
     if (!fonts_.Open(error)) return false;
 
     // Borderless over the whole screen; the fullscreen modes misplace the window
@@ -59,7 +61,7 @@ bool SdlPlatform::Open(std::string* error) {
 }
 
 int SdlPlatform::TextWidth(std::string_view line, int charHeight) {
-    return fonts_.Width(line, charHeight, true);
+    return fonts_.LogicalWidth(line, charHeight, scale_);
 }
 
 bool SdlPlatform::FileExists(const char* name) { return RegularFileExists(name); }
@@ -126,7 +128,8 @@ void SdlPlatform::Present() {
     if (form_ == nullptr || form_->Damage.Empty()) return;
     Target t;
     if (!BeginFrame(&t)) return;  // kept for the next chance
-    const IRect whole = t.Bounds();
+    // The form's rectangles are logical pixels; the window's are real ones.
+    const IRect whole = IRect{0, 0, t.width / scale_, t.height / scale_};
     DamageList& damage = form_->Damage;
     int count = 0;
     if (!damage.All) {
@@ -134,22 +137,25 @@ void SdlPlatform::Present() {
         for (int i = 0; i < damage.Count; ++i) {
             IRect r = Intersect(damage.Rects[i], whole);
             if (IsEmpty(r)) continue;
-            rects_[count++] = SDL_Rect{r.x, r.y, r.w, r.h};
+            areas_[count] = r;
+            const IRect real = Scaled(r, scale_);
+            rects_[count++] = SDL_Rect{real.x, real.y, real.w, real.h};
             area += static_cast<long long>(r.w) * r.h;
         }
         // Overlapping rectangles that add up to the window cost more than one frame.
         if (area >= static_cast<long long>(whole.w) * whole.h) damage.All = true;
     }
     if (damage.All) {
-        rects_[0] = SDL_Rect{0, 0, whole.w, whole.h};
+        // The strips right and below that no logical pixel covers stay black.
+        Fill(t, t.Bounds(), t.Bounds(), ClBlack);
+        areas_[0] = whole;
+        rects_[0] = SDL_Rect{0, 0, t.width, t.height};
         count = 1;
     }
-    for (int i = 0; i < count; ++i)
-        compositor_.Compose(*form_, t, IRect{rects_[i].x, rects_[i].y, rects_[i].w, rects_[i].h});
+    for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
     EndFrame(rects_, count);
     damage.Clear();
 }
-
 // ---- the clock --------------------------------------------------------------------
 
 uint64_t SdlPlatform::Interval() const {
@@ -377,19 +383,19 @@ int SdlPlatform::RunBox(BoxView& box) {
     // The clock stood still while the box was open.
     if (clockRunning_) deadline_ += SDL_GetTicks64() - opened;
     // The game's picture comes back where the box was.
-    form_->Damage.Add(box.Bounds());
+    form_->Damage.Add(Covering(box.Bounds(), scale_));
     return answer;
 }
 
 void SdlPlatform::ShowMessage(std::string_view text) {
     BoxView box(fonts_, BoxKind::Message, text, surface_ ? surface_->w : screenWidth_,
-                surface_ ? surface_->h : screenHeight_);
+                surface_ ? surface_->h : screenHeight_, scale_);
     RunBox(box);
 }
 
 bool SdlPlatform::AskYesNo(std::string_view text) {
     BoxView box(fonts_, BoxKind::Question, text, surface_ ? surface_->w : screenWidth_,
-                surface_ ? surface_->h : screenHeight_);
+                surface_ ? surface_->h : screenHeight_, scale_);
     return RunBox(box) == 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/scale.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -24,6 +25,10 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     ~SdlPlatform() override;
 
+    // Real pixels a logical pixel is shown as (1 to 8); 0, the default, chooses it from
+    // the screen's size when the display is opened.
+    void RequestScale(int scale) { requestedScale_ = scale; }
+    int Scale() const { return scale_; }
     // Opens the display, finds the font and creates the window. False, with a one-line
     // reason in `error`, when the display or the font cannot be had.
     bool Open(std::string* error);
@@ -33,8 +38,9 @@ public:
     // closes the form. Returns the program's exit status.
     int Run();
 
-    int ScreenWidth() override { return screenWidth_; }
-    int ScreenHeight() override { return screenHeight_; }
+    // The logical screen the window model lays out on: the real one divided by the scale.
+    int ScreenWidth() override { return screenWidth_ / scale_; }
+    int ScreenHeight() override { return screenHeight_ / scale_; }
     int TextWidth(std::string_view line, int charHeight) override;
     void ClockChanged(bool running) override;
     void ShowMessage(std::string_view text) override;
@@ -76,7 +82,9 @@ private:
     bool direct_ = true;
     uint32_t* shadow_ = nullptr;  // 64-byte aligned
     size_t shadowPixels_ = 0;
-    int screenWidth_ = 0, screenHeight_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;  // real pixels
+    int requestedScale_ = 0;
+    int scale_ = 1;
 
     FontSet fonts_;
     Compositor compositor_{fonts_};
@@ -93,7 +101,8 @@ private:
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
     uint64_t heldSince_ = 0;
     bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
-    SDL_Rect rects_[DamageList::Capacity];
+    SDL_Rect rects_[DamageList::Capacity];  // real pixels
+    IRect areas_[DamageList::Capacity];     // the same in logical pixels
 };
 
 }  // namespace delvaro::sdl

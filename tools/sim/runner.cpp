@@ -97,6 +97,14 @@ bool ParseStart(const Words& w, SimCommand* c, std::string* error) {
     return NoMoreWords(w, 3, error);
 }
 
+bool ParseFirstLevel(const Words& w, SimCommand* c, std::string* error) {
+    if (w.size() < 2) return Fails(error, "firstlevel needs a level number");
+    if (!ParseNumber(w[1], 1, BuiltInLevels, &c->first))
+        return Fails(error, "a built-in level number must be 1 to 15, found " + Quoted(w[1]));
+    c->kind = SimCommand::Kind::FirstLevel;
+    return NoMoreWords(w, 2, error);
+}
+
 bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
     if (w.size() < 2) return Fails(error, "key needs a key name");
     bool known = false;
@@ -173,6 +181,7 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     const std::string_view name = w[0];
     if (name == "screen") return ParseScreen(w, command, error);
     if (name == "start") return ParseStart(w, command, error);
+    if (name == "firstlevel") return ParseFirstLevel(w, command, error);
     if (name == "key") return ParseKey(w, command, error);
     if (name == "answer") return ParseAnswer(w, command, error);
     if (name == "tick") return ParseTick(w, command, error);
@@ -299,6 +308,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
     };
     switch (c.kind) {
         case SimCommand::Kind::Start: Start(c.first, c.flag); break;
+        case SimCommand::Kind::FirstLevel: f.FirstBuiltInLevel = c.first; break;
         case SimCommand::Kind::Key: f.FormKeyDown(c.key, c.shift); break;
         case SimCommand::Kind::Answer: platform_->QueueAnswer(c.flag); break;
         case SimCommand::Kind::Tick:
