@@ -134,7 +134,9 @@ void SdlPlatform::Present() {
     const int count = FrameAreas(damage, whole, areas_);
     if (damage.All) {
         // The strips right and below that no logical pixel covers stay black.
-        Fill(t, t.Bounds(), t.Bounds(), ClBlack);
+        const int coveredW = whole.w * scale_, coveredH = whole.h * scale_;
+        Fill(t, t.Bounds(), IRect{coveredW, 0, t.width - coveredW, t.height}, ClBlack);
+        Fill(t, t.Bounds(), IRect{0, coveredH, t.width, t.height - coveredH}, ClBlack);
         rects_[0] = SDL_Rect{0, 0, t.width, t.height};
     } else {
         for (int i = 0; i < count; ++i) {
