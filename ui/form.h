@@ -106,14 +106,13 @@ public:
     // Scratch space for reading a level file.
     uint8_t LevelFileBuffer[LevelFileCapacity];
 
-    // While false, drawitem, drawturn and BlankCell leave the play field and the damage
-    // list alone (the drawing registers are still set): a search that plays out many
-    // futures of a level draws none of them.
+    // While false, drawitem, drawturn and BlankCell do nothing at all (no rule reads
+    // back what they draw): a search that plays out many futures of a level draws none
+    // of them.
     bool DrawCells = true;
     // The built-in level a new game of the Enter key starts at (delvaro --level);
     // the player's own level files still begin with "level1.bmp".
     int32_t FirstBuiltInLevel = 1;
-    bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
     DamageList Damage;
@@ -159,8 +158,6 @@ public:
         SetTarget(x, y);
         drawitem();
     }
-
-    Platform& platform() { return platform_; }
 
 private:
     void DamageField(int32_t x, int32_t y);
