@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
     platform.Attach(*form);
+    platform.SetSoundOn(!options.mute);
     form->FormCreate();
     return platform.Run();
 }

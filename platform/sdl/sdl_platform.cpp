@@ -1,4 +1,4 @@
-// SdlPlatform: window, composed frames, event loop, deadline clock and the boxes' loops.
+// SdlPlatform: window, composed frames, event loop, deadline clock, the boxes' loops and sound.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdlib>
@@ -12,6 +12,7 @@ namespace delvaro::sdl {
 SdlPlatform::~SdlPlatform() { Shutdown(); }
 
 void SdlPlatform::Shutdown() {
+    sound_.Close();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -164,6 +165,7 @@ void SdlPlatform::Tick(uint64_t now) {
     // The next deadline is set first: the tick may stop or restart the clock.
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
+    sound_.BeginEvent();
     form_->Timer1Timer();
 }
 
@@ -185,6 +187,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             form_->ApplicationEvents1Activate();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            sound_.StopAll();  // the game stops, and so does its sound
             form_->ApplicationEvents1Deactivate();
             break;
         default:
@@ -201,10 +204,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (HandleWindowEvent(e.window)) quit_ = true;
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            // M switches the sound and does nothing else; a held M switches it once.
+            if (e.key.keysym.sym == SDLK_m) {
+                if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
+                break;
+            }
             // Auto-repeat included: a held key keeps coming, as the game expects.
-            form_->FormKeyDown(VirtualKey(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+            const uint16_t key = VirtualKey(e.key.keysym.sym);
+            sound_.BeginEvent();
+            form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
+            if (key == VK_PAUSE && !clockRunning_) sound_.StopAll();  // paused: silence
             break;
+        }
         default:
             break;
     }
@@ -213,6 +225,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 int SdlPlatform::Run() {
     while (!quit_) {
         Present();
+        // The sound starts once the first frame is on screen, so that it never delays it.
+        sound_.Open();
         SDL_Event e;
         int got = 0;
         if (clockRunning_) {
@@ -293,6 +307,9 @@ int SdlPlatform::RunBox(BoxView& box) {
                         break;
                     case SDLK_y:
                         if (fresh && question) answer = 0;
+                        break;
+                    case SDLK_m:
+                        if (fresh) sound_.SetOn(!sound_.On());
                         break;
                     case SDLK_n:
                         if (fresh && question) answer = 1;

@@ -1,7 +1,7 @@
 // SdlPlatform: the game's window system on SDL2.
 //
 // One borderless window over the screen, the frame composed into the window surface,
-// keys, focus, the game clock and the modal boxes.
+// keys, focus, the game clock, the modal boxes and the sound.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/sound.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -32,6 +33,8 @@ public:
     // The event loop: runs until the window closes or the game asks to end, then
     // closes the form. Returns the program's exit status.
     int Run();
+    // Sound on or off; the M key switches it while the game runs.
+    void SetSoundOn(bool on) { sound_.SetOn(on); }
 
     int ScreenWidth() override { return screenWidth_; }
     int ScreenHeight() override { return screenHeight_; }
@@ -45,6 +48,7 @@ public:
     bool FileExists(const char* name) override;
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
+    void Cue(SoundCue cue) override { sound_.Play(cue); }
 
     // Composes and shows every changed rectangle of the form now.
     void Present();
@@ -84,6 +88,7 @@ private:
     bool quit_ = false;
     bool formClosed_ = false;
     SDL_Rect rects_[DamageList::Capacity];
+    SdlSound sound_;
 };
 
 }  // namespace delvaro::sdl
