@@ -314,9 +314,12 @@ const Sound kSounds[] = {
 
 double FromDb(double db) { return std::pow(10.0, db / 20.0); }
 
-// Fades the last few milliseconds to silence, so that no sound ends in a click, and
-// scales the sound to its level (never above its peak limit).
+// Fades the first 5 and the last 12 milliseconds in from and out to silence, so that no
+// sound starts or ends in a click, and scales the sound to its level (never above its
+// peak limit).
 std::vector<int16_t> Finish(Wave w, Level level) {
+    const int fadeIn = Samples(0.005);
+    for (int i = 0; i < fadeIn; ++i) w[i] *= 0.5 - 0.5 * std::cos(kPi * i / fadeIn);
     const int fade = std::min(Samples(0.012), static_cast<int>(w.size()) / 4);
     for (int i = 0; i < fade; ++i) {
         const double k = static_cast<double>(i) / fade;  // 0 at the very end
