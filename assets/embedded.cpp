@@ -45,7 +45,7 @@ EmbeddedFile TitleJpeg() { return {embedded::title_jpg, embedded::title_jpg_size
 
 EmbeddedFile LevelBitmap(int n) {
     using namespace embedded;
-    static const EmbeddedFile maps[15] = {
+    static const EmbeddedFile maps[BuiltInLevels] = {
         {level1_bmp, level1_bmp_size},   {level2_bmp, level2_bmp_size},
         {level3_bmp, level3_bmp_size},   {level4_bmp, level4_bmp_size},
         {level5_bmp, level5_bmp_size},   {level6_bmp, level6_bmp_size},
@@ -55,7 +55,7 @@ EmbeddedFile LevelBitmap(int n) {
         {level13_bmp, level13_bmp_size}, {level14_bmp, level14_bmp_size},
         {level15_bmp, level15_bmp_size},
     };
-    if (n < 1 || n > 15) return {nullptr, 0};
+    if (n < 1 || n > BuiltInLevels) return {nullptr, 0};
     return maps[n - 1];
 }
 

@@ -8,6 +8,9 @@
 
 namespace delvaro {
 
+// The built-in levels are numbered 1 to 15.
+constexpr int BuiltInLevels = 15;
+
 struct EmbeddedFile {
     const uint8_t* data;
     size_t size;
@@ -15,7 +18,7 @@ struct EmbeddedFile {
 
 EmbeddedFile AtlasBitmap();        // the 64,854-byte 24-bit tile atlas
 EmbeddedFile TitleJpeg();          // the 400 by 300 progressive JPEG title picture
-EmbeddedFile LevelBitmap(int n);   // built-in map n (1 to 15), 1,398 bytes each
+EmbeddedFile LevelBitmap(int n);   // built-in map n (1 to BuiltInLevels), 1,398 bytes each
 EmbeddedFile SoundWave(SoundCue cue);  // the cue's 22,050 Hz mono 16-bit WAV file
 
 }  // namespace delvaro

@@ -16,8 +16,7 @@ struct Game {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(platform);
     explicit Game(int level) {
         form->FormCreate();
-        form->World.LevelNumber = level;
-        form->startlevel();
+        form->NewGame(level, LevelSource::BuiltIn);
     }
 };
 
@@ -30,9 +29,7 @@ void BM_Tick(benchmark::State& state) {
         game.form->Timer1Timer();
         if (game.form->World.GameHalted) {
             state.PauseTiming();
-            game.form->World.LevelNumber = static_cast<int>(state.range(0));
-            game.form->WriteCounter(game.form->Label4, 3);
-            game.form->startlevel();
+            game.form->NewGame(static_cast<int>(state.range(0)), LevelSource::BuiltIn);
             state.ResumeTiming();
         }
         boxes = game.platform.boxes.size();

@@ -1,4 +1,5 @@
-// FormKeyDown: the command keys (Esc, Enter, F2, Pause) ahead of the arrows.
+// FormKeyDown: the command keys (Esc, Enter, F2, Pause) ahead of the arrows, and the
+// new game that Enter starts.
 #include "ui/form.h"
 
 namespace delvaro {
@@ -12,6 +13,23 @@ bool TForm1::AskWithClockStopped(std::string_view question) {
     return false;
 }
 
+void TForm1::NewGame(int32_t level, LevelSource source) {
+    WriteCounter(Label4, StartingLives);
+    WriteCounter(Label14, StartingBombs);
+    World.LevelNumber = level;
+    SetPanelVisible(Panel2, false);
+    // The question comes with the help already hidden and the title still shown.
+    bool external = source == LevelSource::External;
+    if (source == LevelSource::AskIfFilesFound && platform_.FileExists(LevelFileName(1).c_str()))
+        external = platform_.AskYesNo("Обнаружены внешние уровни!!!\r\nНачать игру с ними?");
+    World.ExternalLevels = external ? 1 : 0;
+    SetImageVisible(image2, false);
+    // The clock is already stopped after a confirmed question; a harness may start a
+    // game with it running.
+    SetClock(false);
+    startlevel();
+}
+
 void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
     // The modifiers play no part in the commands.
     if (Key == VK_ESCAPE) {
@@ -21,17 +39,7 @@ void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
 
     if (Key == VK_RETURN) {
         if (!AskWithClockStopped("Начать новую игру?")) return;
-        WriteCounter(Label4, 3);
-        WriteCounter(Label14, 5);
-        World.LevelNumber = 1;
-        SetPanelVisible(Panel2, false);
-        if (platform_.FileExists(LevelFileName(1).c_str()))
-            World.ExternalLevels =
-                platform_.AskYesNo("Обнаружены внешние уровни!!!\r\nНачать игру с ними?") ? 1 : 0;
-        else
-            World.ExternalLevels = 0;
-        if (image2.Visible) SetImageVisible(image2, false);
-        startlevel();
+        NewGame(1, LevelSource::AskIfFilesFound);
         return;
     }
 

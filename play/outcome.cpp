@@ -61,7 +61,7 @@ bool TForm1::win_check() {
     if (World.ExternalLevels == 1) {
         another = platform_.FileExists(LevelFileName(World.LevelNumber).c_str());
     } else {
-        another = World.LevelNumber <= 15;
+        another = World.LevelNumber <= BuiltInLevels;
     }
 
     if (another) {

@@ -19,12 +19,11 @@ constexpr Direction Directions[] = {
     {VK_DOWN, 0, CellSize, TilePlayerDown, false},
 };
 
-bool IsBlocking(CellKind k) { return k == HardWall || k == Stone || k == Bomb || k == SoftWall; }
-bool IsEdible(CellKind k) { return k == Earth || k == Diamond || k == BombCrate || k == ExtraLife; }
 
 // The view jumps when the player walks onto every seventh column or row.
-bool IsRecentringX(int32_t x) { return x > 0 && x < FieldWidth && x % 210 == 0; }
-bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0; }
+constexpr int32_t ViewJump = 7 * CellSize;
+bool IsRecentringX(int32_t x) { return x > 0 && x < FieldWidth && x % ViewJump == 0; }
+bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % ViewJump == 0; }
 
 }  // namespace
 
@@ -32,7 +31,7 @@ bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % 210 == 0;
 // diamond. Collecting the last diamond may end the level, before the cell is touched.
 LevelFlow TForm1::Collect(CellKind kind, int32_t x, int32_t y) {
     switch (kind) {
-        case BombCrate: AddToCounter(Label14, 5); break;
+        case BombCrate: AddToCounter(Label14, BombsPerCrate); break;
         case ExtraLife: AddToCounter(Label4, 1); break;
         case Diamond:
             AddToCounter(Label2, -1);
@@ -63,7 +62,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     if (d->sideways) w.MovedThisTick = 1;
 
     // 3. Blocked: push a stone or bomb with open space beyond it, or just turn.
-    if (IsBlocking(N)) {
+    if (InfoOf(N).blocksPlayer) {
         const int32_t bx = nx + d->dx, by = ny;  // the cell beyond
         if (d->sideways && (N == Stone || N == Bomb) && w.CellAt(bx, by) == Empty) {
             const bool stone = N == Stone;
@@ -119,7 +118,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
 
     // 7. Eat the neighbouring cell; the player stays.
     if (Shift.Shift) {
-        if (IsEdible(N)) {
+        if (InfoOf(N).edible) {
             // Earth holds nothing to collect.
             if (Collect(N, nx, ny) == LevelFlow::Ended) return;
             SetSource(TileBlack);

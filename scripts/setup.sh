@@ -3,7 +3,7 @@
 set -eu
 
 packages="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
-libfontconfig-dev fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
+libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick"
 
 missing=""

@@ -34,7 +34,7 @@ bool TForm1::EnemyPhase(EnemyKind kind) {
     const CellKind cellKind = yellow ? YellowEnemy : OliveEnemy;
     const int tileRow = yellow ? TileYellowDown.y : TileOliveDown.y;
 
-    for (int slot = 0; slot < SlotCapacity; ++slot) {
+    for (int slot = 0; slot < table.High; ++slot) {
         if (table.Slots[slot].X < 0) continue;
         const int32_t x = table.Slots[slot].X, y = table.Slots[slot].Y;
         const uint8_t h = heading[slot];

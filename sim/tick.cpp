@@ -4,21 +4,6 @@
 
 namespace delvaro {
 
-namespace {
-
-// Cells an object can roll off: it does not roll off earth, soft walls, enemies or pick-ups.
-bool CanRollOff(CellKind below) {
-    return below == Stone || below == Bomb || below == Diamond || below == HardWall;
-}
-
-// What a moving diamond or stone strikes when it lands on it; anything else it lands on.
-bool IsStruck(CellKind below) {
-    return below == YellowEnemy || below == OliveEnemy || below == ExtraLife || below == Bomb ||
-           below == BombCrate || below == Player;
-}
-
-}  // namespace
-
 void TForm1::Timer1Timer() {
     WorldState& w = World;
 
@@ -38,7 +23,7 @@ void TForm1::Timer1Timer() {
     // 5. Detonation: the queue that is current now goes off, slot by slot. The blasts it
     //    sets off wait in the other queue for the next tick.
     ObjectTable& queue = w.CurrentBlastQueue();
-    for (int i = 0; i < SlotCapacity; ++i) {
+    for (int i = 0; i < queue.High; ++i) {
         if (queue.Slots[i].X < 0) continue;
         const bool stoppedEarly = exploy(queue.Slots[i].X, queue.Slots[i].Y);
         queue.Slots[i].X = -1;
@@ -66,7 +51,7 @@ void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind
 LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
                               TilePos crushTile, std::string_view cause) {
     WorldState& w = World;
-    for (int slot = 0; slot < SlotCapacity; ++slot) {
+    for (int slot = 0; slot < table.High; ++slot) {
         if (table.Slots[slot].X < 0) continue;
         const int32_t x = table.Slots[slot].X, y = table.Slots[slot].Y;
         const CellKind below = w.CellAt(x, y + CellSize);
@@ -84,7 +69,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
                 w.CurrentBlastQueue().Add(x, y);
                 continue;
             }
-            if (IsStruck(below)) {
+            if (InfoOf(below).struck) {
                 switch (below) {
                     case YellowEnemy:
                     case OliveEnemy: {
@@ -113,7 +98,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
         }
 
         // Roll or rest: right before left, only into an open side with open space below it.
-        if (CanRollOff(below)) {
+        if (InfoOf(below).rolledOff) {
             if (w.CellAt(x + CellSize, y) == Empty && w.CellAt(x + CellSize, y + CellSize) == Empty) {
                 MoveObject(table, falling, slot, kind, x, y, x + CellSize, y, tile);
                 continue;

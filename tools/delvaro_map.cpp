@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -19,7 +20,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: delvaro-map bmp TEXT OUT.bmp [--24]\n"
                  "       delvaro-map text FILE.bmp\n"
-                 "       delvaro-map check FILE.bmp\n");
+                 "       delvaro-map check FILE.bmp\n"
+                 "       delvaro-map png FILE OUT.png   (FILE: a bitmap or the text form)\n");
     return 2;
 }
 
@@ -84,17 +86,12 @@ int Check(const char* path) {
         return 1;
     }
 
-    struct KindName {
-        CellKind kind;
-        const char* name;
+    // The order of the count lines: the map's material first, then what moves or is taken.
+    static constexpr CellKind CountOrder[] = {
+        Earth,     HardWall,  SoftWall,    Stone,      Bomb,  Diamond,
+        BombCrate, ExtraLife, YellowEnemy, OliveEnemy, Empty, Player,
     };
-    static const KindName Kinds[] = {
-        {Earth, "Earth"},         {HardWall, "HardWall"},       {SoftWall, "SoftWall"},
-        {Stone, "Stone"},         {Bomb, "Bomb"},               {Diamond, "Diamond"},
-        {BombCrate, "BombCrate"}, {ExtraLife, "ExtraLife"},     {YellowEnemy, "YellowEnemy"},
-        {OliveEnemy, "OliveEnemy"}, {Empty, "Empty"},           {Player, "Player"},
-    };
-    int counts[16] = {};
+    int counts[CellKindCount] = {};
     std::vector<std::string> starts, unknown, ringGaps;
     // Column by column, top to bottom: the order in which the game scans a map, so the
     // first start found is the one the game uses.
@@ -109,7 +106,7 @@ int Check(const char* path) {
             if (ring && kind != HardWall) ringGaps.push_back(Cell(x, y));
         }
     }
-    for (const KindName& k : Kinds) std::printf("%-12s %d\n", k.name, counts[k.kind]);
+    for (CellKind kind : CountOrder) std::printf("%-12s %d\n", InfoOf(kind).name, counts[kind]);
 
     auto list = [](const std::vector<std::string>& cells, size_t from) {
         std::string out;
@@ -140,5 +137,6 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(command, "text") == 0 && argc == 3) return ToText(argv[2]);
     if (std::strcmp(command, "check") == 0 && argc == 3) return Check(argv[2]);
+    if (std::strcmp(command, "png") == 0 && argc == 4) return MapToPng(argv[2], argv[3]);
     return Usage();
 }

@@ -21,6 +21,7 @@ void TForm1::drawitem() {
     s.Bottom = s.Top + CellSize;
     // Callers pass cell-aligned positions inside the field and tile corners from the
     // atlas; anything else would be a fault in a rule, so it is dropped, never written.
+    if (!DrawCells) return;
     if (t.Left < 0 || t.Top < 0 || t.Right > FieldWidth || t.Bottom > FieldHeight) return;
     if (s.Left < 0 || s.Top < 0 || s.Right > AtlasWidth || s.Bottom > AtlasHeight) return;
     for (int row = 0; row < CellSize; ++row) {
@@ -38,6 +39,7 @@ void TForm1::drawturn() {
 }
 
 void TForm1::BlankCell(int32_t X, int32_t Y) {
+    if (!DrawCells) return;
     if (X < 0 || Y < 0 || X + CellSize > FieldWidth || Y + CellSize > FieldHeight) return;
     for (int row = 0; row < CellSize; ++row) {
         uint32_t* to = &PlayField[(Y + row) * FieldWidth + X];
@@ -46,13 +48,12 @@ void TForm1::BlankCell(int32_t X, int32_t Y) {
     DamageField(X, Y);
 }
 
-// The player's cell's corner goes to the window's centre line; nothing clamps it.
 void TForm1::CentreViewHorizontal() {
-    MoveImage(Image1, (Width - World.PlayerX) / 2 - World.PlayerX / 2, Image1.Top);
+    MoveImage(Image1, CentredView(Width, World.PlayerX), Image1.Top);
 }
 
 void TForm1::CentreViewVertical() {
-    MoveImage(Image1, Image1.Left, (Height - World.PlayerY) / 2 - World.PlayerY / 2);
+    MoveImage(Image1, Image1.Left, CentredView(Height, World.PlayerY));
 }
 
 }  // namespace delvaro

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/embedded.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 #include "ui/pictures.h"
@@ -25,6 +26,20 @@ enum class [[nodiscard]] LevelFlow : uint8_t { Continues, Ended };
 
 enum class EnemyKind : uint8_t { Yellow, Olive };
 
+// Where a new game takes its levels from. The Enter key asks when "level1.bmp" is
+// there; the harnesses say which.
+enum class LevelSource : uint8_t { AskIfFilesFound, BuiltIn, External };
+
+// A new game's lives and bombs, and the bombs a crate holds.
+constexpr int StartingLives = 3;
+constexpr int StartingBombs = 5;
+constexpr int BombsPerCrate = 5;
+
+// The play field's corner, along one side of a window `side` pixels long, that puts the
+// player's cell's corner at `player` on the window's centre line. Nothing clamps it; the
+// halves truncate toward zero.
+constexpr int32_t CentredView(int side, int32_t player) { return (side - player) / 2 - player / 2; }
+
 class TForm1 {
 public:
     explicit TForm1(Platform& platform);
@@ -40,6 +55,10 @@ public:
     void ApplicationEvents1Deactivate();
 
     // ---- the game's own procedures -------------------------------------------
+    // A new game at `level`: full lives and bombs, the help and title hidden, the
+    // levels taken from `source`, then the level start. The Enter key's work once it
+    // has been confirmed, and the one way every harness starts a game.
+    void NewGame(int32_t level, LevelSource source);
     void startlevel();
     void drawitem();
     void drawturn();
@@ -73,7 +92,7 @@ public:
     TLabel Label1, Label12, Label5, Label8;
 
     // The built-in maps level1 to level15, and the map being read.
-    MapPicture level[15];
+    MapPicture level[BuiltInLevels];
     MapPicture LevelPicture;
 
     // Cache-line aligned for the row copies into the window.
@@ -84,6 +103,10 @@ public:
     // Scratch space for reading a level file.
     uint8_t LevelFileBuffer[LevelFileCapacity];
 
+    // While false, drawitem, drawturn and BlankCell leave the play field and the damage
+    // list alone (the drawing registers are still set): a search that plays out many
+    // futures of a level draws none of them.
+    bool DrawCells = true;
     bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
@@ -141,7 +164,13 @@ private:
                           TilePos crushTile, std::string_view cause);
     void MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind kind, int32_t x,
                     int32_t y, int32_t nx, int32_t ny, TilePos tile);
+    // The steps of the level start.
+    void ClearLevelCounters();
+    void ShowLoadingDisplay();
     bool LoadLevelPicture();
+    void ReadLevelPicture();
+    void PlaceCell(int x, int y);
+    void ShowLevel();
     void ArrowKey(uint16_t Key, ShiftState Shift);
     LevelFlow Collect(CellKind kind, int32_t x, int32_t y);
 

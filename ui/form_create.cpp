@@ -51,7 +51,7 @@ static void CreateControls(TForm1& f) {
 
     f.Gauge1 = TGauge{};
 
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= BuiltInLevels; ++n) {
         EmbeddedFile map = LevelBitmap(n);
         ReadMapBitmap(map.data, map.size, map.size, f.level[n - 1]);
     }
@@ -63,11 +63,11 @@ static void CreateControls(TForm1& f) {
     HudLabel(f.Label3, ClWhite, 8, 5, 0);
     f.SetLabelText(f.Label3, "Жизни:");
     HudLabel(f.Label4, ClLime, 64, 5, 33);
-    f.SetLabelText(f.Label4, "3");
+    f.WriteCounter(f.Label4, StartingLives);
     HudLabel(f.Label13, ClWhite, 8, 21, 0);
     f.SetLabelText(f.Label13, "Бомбы:");
     HudLabel(f.Label14, ClLime, 64, 21, 33);
-    f.SetLabelText(f.Label14, "5");
+    f.WriteCounter(f.Label14, StartingBombs);
     HudLabel(f.Label7, ClWhite, 0, 5, 0);
     f.SetLabelText(f.Label7, "Для начала нажмите 'ENTER'!");
     HudLabel(f.Label6, ClWhite, W - 106, 5, 97);

@@ -1,5 +1,8 @@
-// The 24 tiles of the atlas, each named by its top-left corner in atlas pixels.
+// The 24 tiles of the atlas, each named by its top-left corner in atlas pixels, and the
+// tile of each cell kind.
 #pragma once
+
+#include "world/world_state.h"
 
 namespace delvaro {
 
@@ -36,9 +39,45 @@ constexpr TilePos TileSoftWall{30, 150};
 constexpr TilePos TileBombCrate{60, 150};
 constexpr TilePos TileEarth{90, 150};
 
-// Atlas column of a facing: 2 (down) -> 0, 6 (right) -> 30, 8 (up) -> 60, 4 (left) -> 90.
+// The tile a cell of each kind is drawn with as a level is read: characters face down.
+struct KindTile {
+    CellKind kind;
+    TilePos tile;
+};
+constexpr KindTile KindTiles[] = {
+    {Empty, TileBlack},
+    {Player, TilePlayerDown},
+    {Earth, TileEarth},
+    {YellowEnemy, TileYellowDown},
+    {OliveEnemy, TileOliveDown},
+    {Stone, TileStone},
+    {Bomb, TileBomb},
+    {Diamond, TileDiamond},
+    {HardWall, TileHardWall},
+    {SoftWall, TileSoftWall},
+    {BombCrate, TileBombCrate},
+    {ExtraLife, TileExtraLife},
+};
+constexpr int KindTileCount = sizeof KindTiles / sizeof KindTiles[0];
+
+constexpr bool KindTilesAreInKindOrder() {
+    for (int i = 0; i < KindTileCount; ++i)
+        if (KindTiles[i].kind != i) return false;
+    return true;
+}
+static_assert(KindTilesAreInKindOrder());
+
+// A grid byte outside the kinds is drawn as an empty tunnel.
+constexpr TilePos TileOfKind(CellKind kind) {
+    return kind < KindTileCount ? KindTiles[kind].tile : TileBlack;
+}
+
+// Atlas column of a facing, in the rows' order: down, right, up, left.
 constexpr int FacingColumn(int heading) {
-    return heading == 2 ? 0 : heading == 6 ? 30 : heading == 8 ? 60 : 90;
+    return heading == HeadingDown    ? 0
+           : heading == HeadingRight ? CellSize
+           : heading == HeadingUp    ? 2 * CellSize
+                                     : 3 * CellSize;
 }
 
 }  // namespace delvaro

@@ -1,23 +1,10 @@
-// The colour table of the level maps.
+// The level maps' colours, as the cell kinds' table gives them.
 #include "world/map_picture.h"
 
 namespace delvaro {
 
-namespace {
-struct ColourEntry {
-    Rgb colour;
-    CellKind kind;
-};
-constexpr ColourEntry ColourTable[] = {
-    {MapBlack, Empty},       {MapLime, Player},     {MapMaroon, Earth},
-    {MapYellow, YellowEnemy}, {MapOlive, OliveEnemy}, {MapGray, Stone},
-    {MapTeal, Bomb},         {MapBlue, Diamond},    {MapRed, HardWall},
-    {MapFuchsia, SoftWall},  {MapSilver, BombCrate}, {MapWhite, ExtraLife},
-};
-}  // namespace
-
 CellKind KindOfColour(Rgb colour, bool* known) {
-    for (const ColourEntry& e : ColourTable) {
+    for (const CellKindInfo& e : CellKinds) {
         if (e.colour == colour) {
             if (known) *known = true;
             return e.kind;
@@ -27,10 +14,6 @@ CellKind KindOfColour(Rgb colour, bool* known) {
     return Empty;
 }
 
-Rgb ColourOfKind(CellKind kind) {
-    for (const ColourEntry& e : ColourTable)
-        if (e.kind == kind) return e.colour;
-    return MapBlack;
-}
+Rgb ColourOfKind(CellKind kind) { return InfoOf(kind).colour; }
 
 }  // namespace delvaro

@@ -5,15 +5,19 @@ namespace delvaro {
 
 namespace {
 
-struct LegendEntry {
-    char c;
-    CellKind kind;
-};
-constexpr LegendEntry Legend[] = {
-    {'#', HardWall}, {':', Earth},     {'.', Empty},     {'o', Stone},
-    {'*', Diamond},  {'b', Bomb},      {'=', SoftWall},  {'B', BombCrate},
-    {'+', ExtraLife}, {'Y', YellowEnemy}, {'V', OliveEnemy}, {'P', Player},
-};
+// The order in which the legend is listed to a level author.
+constexpr CellKind LegendOrder[] = {HardWall, Earth,    Empty,     Stone,       Diamond,    Bomb,
+                                    SoftWall, BombCrate, ExtraLife, YellowEnemy, OliveEnemy, Player};
+
+// "# : . o * b = B + Y V P"
+std::string LegendListing() {
+    std::string listing;
+    for (CellKind kind : LegendOrder) {
+        if (!listing.empty()) listing += ' ';
+        listing += InfoOf(kind).legend;
+    }
+    return listing;
+}
 
 // The standard 16-colour palette of the built-in maps, in palette order.
 constexpr Rgb Palette16[16] = {
@@ -54,16 +58,12 @@ void PutHeaders(std::vector<uint8_t>& out, uint32_t fileSize, uint32_t dataOffse
 
 }  // namespace
 
-char LegendOfKind(CellKind kind) {
-    for (const LegendEntry& e : Legend)
-        if (e.kind == kind) return e.c;
-    return '.';
-}
+char LegendOfKind(CellKind kind) { return InfoOf(kind).legend; }
 
 bool ColourOfLegend(char c, Rgb* colour) {
-    for (const LegendEntry& e : Legend) {
-        if (e.c == c) {
-            *colour = ColourOfKind(e.kind);
+    for (const CellKindInfo& e : CellKinds) {
+        if (e.legend == c) {
+            *colour = e.colour;
             return true;
         }
     }
@@ -94,7 +94,7 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             Rgb c;
             if (!ColourOfLegend(line[x], &c))
                 return fail(lineNo, "column " + std::to_string(x) + ": '" + std::string(1, line[x]) +
-                                        "' is not in the legend # : . o * b = B + Y V P");
+                                        "' is not in the legend " + LegendListing());
             map.Set(x, row, c);
         }
         ++row;

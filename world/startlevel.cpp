@@ -6,6 +6,40 @@
 
 namespace delvaro {
 
+namespace {
+
+// The grid empty, the blast queues and object tables cleared, every motion flag at rest
+// and every enemy heading up.
+void WipeWorld(WorldState& w) {
+    w.BlastPhase = 1;
+    for (uint8_t& cell : w.Grid) cell = Empty;
+    w.BlastQueueA.Clear();
+    w.BlastQueueB.Clear();
+    w.BombTable.Clear();
+    w.DiamondTable.Clear();
+    w.StoneTable.Clear();
+    for (int i = 0; i < SlotCapacity; ++i) {
+        w.BombFalling[i] = 0;
+        w.DiamondFalling[i] = 0;
+        w.StoneFalling[i] = 0;
+    }
+    w.YellowEnemyTable.Clear();
+    w.OliveEnemyTable.Clear();
+    for (int i = 0; i < SlotCapacity; ++i) {
+        w.YellowHeading[i] = HeadingUp;
+        w.OliveHeading[i] = HeadingUp;
+    }
+}
+
+// An object read from the map goes into the first free slot of its table with the
+// given motion flag or heading; a full table leaves it unrecorded.
+void Record(ObjectTable& table, uint8_t* perSlot, uint8_t value, int32_t x, int32_t y) {
+    const int slot = table.Add(x, y);
+    if (slot >= 0) perSlot[slot] = value;
+}
+
+}  // namespace
+
 // Takes map LevelNumber into LevelPicture; on failure shows the message and says false.
 bool TForm1::LoadLevelPicture() {
     if (World.ExternalLevels != 1) {
@@ -27,147 +61,112 @@ bool TForm1::LoadLevelPicture() {
 }
 
 void TForm1::startlevel() {
-    const int W = Width, H = Height;
-    WorldState& w = World;
+    WipeWorld(World);
+    ClearLevelCounters();
+    ShowLoadingDisplay();
+    World.MovedThisTick = 0;
+    World.GameHalted = 1;
+    if (!LoadLevelPicture()) return;
+    ReadLevelPicture();
+    ShowLevel();
+}
 
-    // 1. Wipe the world.
-    w.BlastPhase = 1;
-    for (uint8_t& cell : w.Grid) cell = Empty;
-    w.BlastQueueA.Clear();
-    w.BlastQueueB.Clear();
-    w.BombTable.Clear();
-    w.DiamondTable.Clear();
-    w.StoneTable.Clear();
-    for (int i = 0; i < SlotCapacity; ++i) {
-        w.BombFalling[i] = 0;
-        w.DiamondFalling[i] = 0;
-        w.StoneFalling[i] = 0;
-    }
-    w.YellowEnemyTable.Clear();
-    w.OliveEnemyTable.Clear();
-    for (int i = 0; i < SlotCapacity; ++i) {
-        w.YellowHeading[i] = HeadingUp;
-        w.OliveHeading[i] = HeadingUp;
-    }
-
-    // 2. Reset the head-up display.
+// What is left to do starts at nothing and is counted up as the map is read; the
+// caption is blank while the level loads.
+void TForm1::ClearLevelCounters() {
     WriteCounter(Label2, 0);
     WriteCounter(Label10, 0);
     WriteCounter(Label11, 0);
     SetLabelText(Label7, "");
+}
 
-    // 3. The loading caption and gauge, on screen before the map is read.
-    MoveLabel(Label9, (W - Label9.Width) / 2, (H - Label9.Height) / 2);
+// The loading caption and gauge, on screen before the map is read.
+void TForm1::ShowLoadingDisplay() {
+    MoveLabel(Label9, (Width - Label9.Width) / 2, (Height - Label9.Height) / 2);
     Gauge1.Left = Label9.Left;
     Gauge1.Top = Label9.Top + Label9.Height + 10;
     SetLabelVisible(Label9, true);
     SetGaugeVisible(true);
     Damage.Add(ScreenRect(Gauge1));
     platform_.RepaintNow();
+}
 
-    // 4.
-    w.MovedThisTick = 0;
-    w.GameHalted = 1;
-
-    // 5. Take the map.
-    if (!LoadLevelPicture()) return;
-
-    // 6.
-    w.PlayerX = -1;
+// The map column by column, each column from the top, the gauge stepping once a
+// column; a map without a start puts the player at column 1, row 1.
+void TForm1::ReadLevelPicture() {
+    World.PlayerX = -1;
     Gauge1.Progress = 0;
     Gauge1.MaxValue = GridColumns;
-
-    // 7. Read the map column by column, each column from the top.
     loadingField_ = true;
     for (int x = 0; x < GridColumns; ++x) {
-        for (int y = 0; y < GridRows; ++y) {
-            const int32_t px = x * CellSize, py = y * CellSize;
-            SetTarget(px, py);
-            const Rgb colour = LevelPicture.At(x, y);
-            CellKind kind = KindOfColour(colour);
-            TilePos tile = TileBlack;
-            switch (kind) {
-                case Bomb: {
-                    tile = TileBomb;
-                    int slot = w.BombTable.Add(px, py);
-                    if (slot >= 0) w.BombFalling[slot] = 0;
-                    break;
-                }
-                case Stone: {
-                    tile = TileStone;
-                    int slot = w.StoneTable.Add(px, py);
-                    if (slot >= 0) w.StoneFalling[slot] = 0;
-                    break;
-                }
-                case Diamond: {
-                    tile = TileDiamond;
-                    int slot = w.DiamondTable.Add(px, py);
-                    if (slot >= 0) w.DiamondFalling[slot] = 0;
-                    AddToCounter(Label2, 1);
-                    break;
-                }
-                case HardWall: tile = TileHardWall; break;
-                case ExtraLife: tile = TileExtraLife; break;
-                case SoftWall: tile = TileSoftWall; break;
-                case BombCrate: tile = TileBombCrate; break;
-                case Earth: tile = TileEarth; break;
-                case Player:
-                    if (w.PlayerX == -1) {
-                        tile = TilePlayerDown;
-                        w.PlayerX = px;
-                        w.PlayerY = py;
-                    } else {
-                        // A second start in the map is an empty tunnel: nothing the
-                        // player could never remove may be counted for it.
-                        kind = Empty;
-                    }
-                    break;
-                case YellowEnemy: {
-                    tile = TileYellowDown;
-                    int slot = w.YellowEnemyTable.Add(px, py);
-                    if (slot >= 0) w.YellowHeading[slot] = HeadingUp;
-                    AddToCounter(Label10, 1);
-                    break;
-                }
-                case OliveEnemy: {
-                    tile = TileOliveDown;
-                    int slot = w.OliveEnemyTable.Add(px, py);
-                    if (slot >= 0) w.OliveHeading[slot] = HeadingUp;
-                    AddToCounter(Label11, 1);
-                    break;
-                }
-                case Empty: break;
-            }
-            w.Grid[CellIndex(px, py)] = kind;
-            SetSource(tile);
-            drawitem();
-            if (colour == MapBlack) BlankCell(px, py);
-        }
+        for (int y = 0; y < GridRows; ++y) PlaceCell(x, y);
         SetGaugeProgress(x);
     }
-
-    // 8. A map without a start puts the player at column 1, row 1.
-    if (w.PlayerX == -1) {
-        w.PlayerX = CellSize;
-        w.PlayerY = CellSize;
-        w.Grid[CellIndex(CellSize, CellSize)] = Player;
+    if (World.PlayerX == -1) {
+        World.PlayerX = CellSize;
+        World.PlayerY = CellSize;
+        World.Grid[CellIndex(CellSize, CellSize)] = Player;
         DrawTile(TilePlayerDown, CellSize, CellSize);
     }
+}
 
-    // 9. Show the level.
+// One cell of the map: its kind in the grid, an object in its table, a thing to do in
+// its counter, and its tile on the field.
+void TForm1::PlaceCell(int x, int y) {
+    WorldState& w = World;
+    const int32_t px = x * CellSize, py = y * CellSize;
+    SetTarget(px, py);
+    const Rgb colour = LevelPicture.At(x, y);
+    CellKind kind = KindOfColour(colour);
+    switch (kind) {
+        case Bomb: Record(w.BombTable, w.BombFalling, 0, px, py); break;
+        case Stone: Record(w.StoneTable, w.StoneFalling, 0, px, py); break;
+        case Diamond:
+            Record(w.DiamondTable, w.DiamondFalling, 0, px, py);
+            AddToCounter(Label2, 1);
+            break;
+        case YellowEnemy:
+            Record(w.YellowEnemyTable, w.YellowHeading, HeadingUp, px, py);
+            AddToCounter(Label10, 1);
+            break;
+        case OliveEnemy:
+            Record(w.OliveEnemyTable, w.OliveHeading, HeadingUp, px, py);
+            AddToCounter(Label11, 1);
+            break;
+        case Player:
+            if (w.PlayerX == -1) {
+                w.PlayerX = px;
+                w.PlayerY = py;
+            } else {
+                // A second start in the map is an empty tunnel: nothing the player
+                // could never remove may be counted for it.
+                kind = Empty;
+            }
+            break;
+        default: break;  // the rest is only its kind and its tile
+    }
+    w.Grid[CellIndex(px, py)] = kind;
+    SetSource(TileOfKind(kind));
+    drawitem();
+    if (colour == MapBlack) BlankCell(px, py);
+}
+
+// The field goes on screen at once, centred on the player, with the level's caption;
+// the level runs.
+void TForm1::ShowLevel() {
     loadingField_ = false;
     Damage.Add(ScreenRect(Image1));
     SetPointer(false);
-    MoveImage(Image1, (W - w.PlayerX) / 2 - w.PlayerX / 2, (H - w.PlayerY) / 2 - w.PlayerY / 2);
+    MoveImage(Image1, CentredView(Width, World.PlayerX), CentredView(Height, World.PlayerY));
     Image1.Width = FieldWidth;
     Image1.Height = FieldHeight;
     SetLabelVisible(Label9, false);
     SetGaugeVisible(false);
     char caption[32];
-    std::snprintf(caption, sizeof caption, "Уровень %d", static_cast<int>(w.LevelNumber));
+    std::snprintf(caption, sizeof caption, "Уровень %d", static_cast<int>(World.LevelNumber));
     SetLabelText(Label7, caption);
-    MoveLabel(Label7, (W - Label7.Width) / 2, Label7.Top);
-    w.GameHalted = 0;
+    MoveLabel(Label7, (Width - Label7.Width) / 2, Label7.Top);
+    World.GameHalted = 0;
     SetClock(true);
 }
 

@@ -5,16 +5,19 @@ namespace delvaro {
 
 void ObjectTable::Clear() {
     for (Slot& s : Slots) s = Slot{-1, -1};
+    High = 0;
 }
 
 int ObjectTable::Add(int32_t x, int32_t y) {
-    for (int i = 0; i < SlotCapacity; ++i) {
+    for (int i = 0; i < High; ++i) {
         if (Slots[i].X == -1) {
             Slots[i] = Slot{x, y};
             return i;
         }
     }
-    return -1;
+    if (High == SlotCapacity) return -1;
+    Slots[High] = Slot{x, y};
+    return High++;
 }
 
 int ObjectTable::Remove(int32_t x, int32_t y) {
@@ -24,7 +27,7 @@ int ObjectTable::Remove(int32_t x, int32_t y) {
 }
 
 int ObjectTable::Find(int32_t x, int32_t y) const {
-    for (int i = 0; i < SlotCapacity; ++i)
+    for (int i = 0; i < High; ++i)
         if (Slots[i].X == x && Slots[i].Y == y) return i;
     return -1;
 }

@@ -50,8 +50,11 @@ struct TRect {
 };
 
 // A fixed table of positions; a slot whose X is -1 (any negative X) is free.
+// High is one past the highest slot used since the table was last cleared: every slot
+// from High up is free, so a pass over the table stops there.
 struct ObjectTable {
     Slot Slots[SlotCapacity];
+    int32_t High;
 
     // Every slot to (-1, -1).
     void Clear();
@@ -64,6 +67,7 @@ struct ObjectTable {
     // The first slot holding exactly (x, y), or -1.
     int Find(int32_t x, int32_t y) const;
     bool Used(int slot) const { return Slots[slot].X >= 0; }
+
     int Count() const;
 };
 

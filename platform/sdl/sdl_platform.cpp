@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
 
 namespace delvaro::sdl {
@@ -30,8 +31,9 @@ bool SdlPlatform::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Delvaro");
 #endif
     // Only the video subsystem: with joysticks on, waiting for events turns into polling.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError();
+    std::string reason;
+    if (!StartVideo(&reason)) {
+        *error = "cannot open the display (" + reason + ")";
         return false;
     }
     videoStarted_ = true;
@@ -52,6 +54,7 @@ bool SdlPlatform::Open(std::string* error) {
         *error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
+    SetWindowIcon(window_);
     SDL_StopTextInput();
     return true;
 }

@@ -163,6 +163,21 @@ else
     fail "window geometry: $geometry"
 fi
 
+# The desktop entry finds the window by its class (StartupWMClass=Delvaro).
+if xdotool search --classname '^Delvaro$' 2>/dev/null | grep -qx "$window" &&
+    xdotool search --class '^Delvaro$' 2>/dev/null | grep -qx "$window"; then
+    pass "the window's class is Delvaro"
+else
+    fail "no window of class Delvaro"
+fi
+if command -v xprop >/dev/null 2>&1; then
+    if xprop -id "$window" _NET_WM_ICON | grep -q "Icon (60 x 60)"; then
+        pass "the window carries the 60x60 icon"
+    else
+        fail "the window has no 60x60 icon: $(xprop -id "$window" _NET_WM_ICON | head -n 1)"
+    fi
+fi
+
 at_least "\"Жизни:\" in white" "$(count white 8 5 60 13)" 20
 at_least "\"Бомбы:\" in white" "$(count white 8 21 60 13)" 20
 at_least "lives \"3\" in lime" "$(count lime 64 5 33 13)" 4

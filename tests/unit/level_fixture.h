@@ -16,14 +16,7 @@ inline void StartTextLevel(TForm1& f, std::string_view text, int number = 1) {
     MapPicture map;
     ASSERT_TRUE(ParseMapText(text, map, &error)) << error;
     f.level[number - 1] = map;
-    f.WriteCounter(f.Label4, 3);
-    f.WriteCounter(f.Label14, 5);
-    f.World.LevelNumber = number;
-    f.World.ExternalLevels = 0;
-    f.SetPanelVisible(f.Panel2, false);
-    f.SetImageVisible(f.image2, false);
-    f.SetClock(false);
-    f.startlevel();
+    f.NewGame(number, LevelSource::BuiltIn);
 }
 
 // Builds a map text from a few rows drawn at the top-left of an otherwise walled,

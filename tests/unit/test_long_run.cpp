@@ -52,12 +52,7 @@ void Churn(FormFixture& fx, int level, int events, unsigned seed) {
     std::mt19937 rng(seed);
     const uint16_t arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     for (int e = 0; e < events; ++e) {
-        if (f.World.GameHalted) {
-            f.World.LevelNumber = level;
-            f.WriteCounter(f.Label4, 3);
-            f.SetClock(false);
-            f.startlevel();
-        }
+        if (f.World.GameHalted) f.NewGame(level, LevelSource::BuiltIn);
         const unsigned r = rng() % 10;
         if (r < 6) {
             f.Timer1Timer();
@@ -78,9 +73,7 @@ class BuiltInLevelRun : public ::testing::TestWithParam<int> {};
 TEST_P(BuiltInLevelRun, TablesStayConsistent) {
     FormFixture fx;
     const int n = GetParam();
-    fx.f().World.LevelNumber = n;
-    fx.f().WriteCounter(fx.f().Label14, 5);
-    fx.f().startlevel();
+    fx.f().NewGame(n, LevelSource::BuiltIn);
     ASSERT_EQ(fx.f().World.GameHalted, 0);
     ASSERT_TRUE(TablesAgreeWithGrid(fx.f().World));
     Churn(fx, n, 3000, 1000u + static_cast<unsigned>(n));

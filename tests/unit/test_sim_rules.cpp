@@ -151,7 +151,7 @@ TEST_F(SimRules, CatchingEnemyFacesThePlayer) {
 
 // Fills a queue with blasts at the middle of a block of hard wall, where a blast changes nothing.
 void FillWithHarmlessBlasts(ObjectTable& queue) {
-    for (int i = 0; i < SlotCapacity; ++i) queue.Slots[i] = Slot{20 * CellSize, 20 * CellSize};
+    for (int i = 0; i < SlotCapacity; ++i) ASSERT_EQ(queue.Add(20 * CellSize, 20 * CellSize), i);
 }
 
 std::string HardBlockAround20() {

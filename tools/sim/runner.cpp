@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_platform.h"
+#include "assets/embedded.h"
 #include "ui/form.h"
 #include "world/map_text.h"
 
@@ -16,7 +17,6 @@ namespace delvaro {
 namespace {
 
 constexpr int32_t MaxNumber = std::numeric_limits<int32_t>::max();
-constexpr int32_t BuiltInLevels = 15;
 constexpr int32_t MaxScreenSide = 32767;
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
@@ -309,15 +309,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
 
 // A confirmed new game, without its questions, at any level.
 void SimRunner::Start(int32_t level, bool external) {
-    TForm1& f = *form_;
-    f.WriteCounter(f.Label4, 3);
-    f.WriteCounter(f.Label14, 5);
-    f.World.LevelNumber = level;
-    f.SetPanelVisible(f.Panel2, false);
-    f.World.ExternalLevels = external ? 1 : 0;
-    f.SetImageVisible(f.image2, false);
-    f.SetClock(false);
-    f.startlevel();
+    form_->NewGame(level, external ? LevelSource::External : LevelSource::BuiltIn);
 }
 
 void SimRunner::Dump() {

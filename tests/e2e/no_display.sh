@@ -1,0 +1,44 @@
+#!/bin/bash
+# The game without a display it can show: one line naming the reason, status 1, at once.
+#
+# usage: no_display.sh DELVARO
+set -u
+game=$1
+failures=0
+
+# case: what the environment holds; what the line must say
+check() {
+    local what=$1 want=$2
+    shift 2
+    local err rc lines
+    err=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$game" 2>&1 >/dev/null)
+    rc=$?
+    lines=$(printf '%s\n' "$err" | grep -c .)
+    if [ "$rc" -eq 1 ] && [ "$lines" -eq 1 ] &&
+        [[ $err == "delvaro: cannot open the display ("*")" ]] && [[ $err == *"$want"* ]]; then
+        echo "ok: $what: \"$err\""
+    else
+        echo "FAIL: $what: status $rc (124 is a game still running after 10 s), $lines line(s): $err"
+        failures=$((failures + 1))
+    fi
+}
+
+check "no DISPLAY" "DISPLAY" XDG_RUNTIME_DIR=/nonexistent
+check "DISPLAY naming no server" "DISPLAY=:93" DISPLAY=:93
+check "DISPLAY that is not a display name" "DISPLAY=nowhere:" DISPLAY=nowhere:
+check "WAYLAND_DISPLAY naming no compositor" "WAYLAND_DISPLAY=delvaro-none" \
+    XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=delvaro-none
+check "SDL_VIDEODRIVER=x11 with no server" "SDL_VIDEODRIVER=x11" SDL_VIDEODRIVER=x11 DISPLAY=:93
+
+# Asked for by name, the driver that shows nothing is used: the game runs until stopped.
+timeout 2 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$game" >/dev/null 2>&1
+rc=$?
+if [ "$rc" -eq 124 ]; then
+    echo "ok: SDL_VIDEODRIVER=dummy is honoured (still running after 2 s)"
+else
+    echo "FAIL: SDL_VIDEODRIVER=dummy: the game ended with status $rc"
+    failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "all checks passed"

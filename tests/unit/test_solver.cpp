@@ -1,0 +1,328 @@
+// delvaro-solve: plans, small unseen maps won without a plan and replayed in the game,
+// refusals, determinism, and the program's command line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/unit/level_fixture.h"
+#include "tools/sim/runner.h"
+#include "tools/solve/solver.h"
+#include "world/map_text.h"
+
+namespace delvaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::WalledMap;
+using namespace solve;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+MapSource External(const std::string& text) {
+    MapPicture map;
+    std::string error;
+    EXPECT_TRUE(ParseMapText(text, map, &error)) << error;
+    MapSource s;
+    s.bitmap = EncodeMap24Bit(map);
+    return s;
+}
+
+// A scratch directory that is the working directory while the test runs.
+class InScratch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/delvaro-solve-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    // The messages a script shows when delvaro-sim plays it here.
+    std::vector<std::string> Replay(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        SimRunner runner(out, err);
+        EXPECT_EQ(runner.Run(in), 0) << err.str();
+        std::vector<std::string> messages;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("message: ", 0) == 0) messages.push_back(line);
+        return messages;
+    }
+    fs::path dir_, old_;
+};
+
+constexpr const char* GameComplete =
+    "message: Поздравляю!!!\\nВы прошли все уровни!!!\\nИгра окончена";
+
+SolveOptions Quick() {
+    SolveOptions o;
+    o.seconds = 120;
+    return o;
+}
+
+struct SmallMap {
+    const char* name;
+    std::vector<std::string_view> rows;
+};
+
+class SolvesWithoutAPlan : public InScratch, public ::testing::WithParamInterface<SmallMap> {};
+
+// Each map is won from scratch, and the run, played by delvaro-sim on the map as
+// "level1.bmp", ends with the completed game and nothing else: no life was lost.
+TEST_P(SolvesWithoutAPlan, AndTheRunWinsInTheGame) {
+    const SmallMap& m = GetParam();
+    std::string text = WalledMap({});
+    {
+        // WalledMap takes an initializer list; build the rows by hand.
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        for (size_t r = 0; r < m.rows.size(); ++r)
+            for (size_t c = 0; c < m.rows[r].size(); ++c) lines[r + 1][c + 1] = m.rows[r][c];
+        text.clear();
+        for (const std::string& l : lines) text += l + "\n";
+    }
+    const MapSource source = External(text);
+    const SolveResult result = Solve(source, {}, Quick());
+    ASSERT_EQ(result.status, SolveResult::Status::Won) << result.message;
+    Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
+    const std::string script = ScriptOf(result, {"# " + std::string(m.name)}, "start 1 external");
+    EXPECT_EQ(Replay(script), std::vector<std::string>{GameComplete}) << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, SolvesWithoutAPlan,
+    ::testing::Values(
+        SmallMap{"diamonds", {"P:::*", "::::::::::::*", "*::::::::::::", "::::::*"}},
+        // Eat the earth beside the stone's column: it drops onto the sealed enemy.
+        SmallMap{"stone", {"P:::::o::*", "::::::::", "::::::Y"}},
+        // The diamond is boxed in soft wall: a thrown bomb must fall and blast it open
+        // without reaching the diamond.
+        SmallMap{"softwall", {"P:::::::", "::::::::", "::=====", "::=::*=", "::====="}},
+        // A stone in a walled corridor is pushed into a pit.
+        SmallMap{"push", {"P.o.*#", "###.##"}},
+        // Two sealed enemies under stones and one patrolling a corridor.
+        SmallMap{"enemies", {"P::::::::::::::::::", "::::o:::::o::::o::", "::::::::::::::::::",
+                             "::::Y:::::V::::::::", "::::::::::::::::::",
+                             "##########.....Y..###"}},
+        // Four enemies in an open hall: bombs or stones from above.
+        SmallMap{"hall", {"P::o:::o:::o::::", ":::::::::::::::*", "#....Y..V..Y..V.#"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InScratch, TheSameMapGivesTheSameRun) {
+    const MapSource source =
+        External(WalledMap({"P:::::o::*", "::::::::", "::::::Y", ":::*"}));
+    const SolveResult a = Solve(source, {}, Quick());
+    const SolveResult b = Solve(source, {}, Quick());
+    ASSERT_EQ(a.status, SolveResult::Status::Won);
+    EXPECT_EQ(ScriptOf(a, {}, "start 1 external"), ScriptOf(b, {}, "start 1 external"));
+}
+
+TEST(Solve, RefusesAMapWithoutAStartOrWithNothingToWin) {
+    SolveResult r = Solve(External(WalledMap({":::*"})), {}, Quick());
+    EXPECT_EQ(r.status, SolveResult::Status::Refused);
+    EXPECT_EQ(r.message, "the map has no start: no lime cell for the player");
+    r = Solve(External(WalledMap({"P::o"})), {}, Quick());
+    EXPECT_EQ(r.status, SolveResult::Status::Refused);
+    EXPECT_EQ(r.message, "the map has nothing to win: no diamond and no enemy");
+}
+
+TEST(Solve, RefusesAMapTheGameRefusesWithTheGamesMessage) {
+    MapSource s;
+    s.bitmap = {'B', 'M', 0, 0};
+    SolveResult r = Solve(s, {}, Quick());
+    EXPECT_EQ(r.status, SolveResult::Status::Refused);
+    EXPECT_EQ(r.message, "Не удается загрузить файл");
+}
+
+TEST(Solve, APlanNamesOnlyWhatTheLevelHolds) {
+    const MapSource source = External(WalledMap({"P:::*", "::Y"}));
+    std::vector<Goal> plan;
+    std::string error;
+    ASSERT_TRUE(ParsePlan("diamond 5 1\nkill 4 1\n", &plan, &error));
+    const SolveResult r = Solve(source, plan, Quick());
+    EXPECT_EQ(r.status, SolveResult::Status::Refused);
+    EXPECT_EQ(r.message, "plan line 2: no enemy at (4,1) when the level starts");
+}
+
+// A plan's order is kept: the far diamond comes first although the near one is closer.
+TEST_F(InScratch, APlanSetsTheOrderOfSubGoals) {
+    const MapSource source = External(WalledMap({"P:*::::::::::::*"}));
+    std::vector<Goal> plan;
+    std::string error;
+    ASSERT_TRUE(ParsePlan("# far one first\ndiamond 16 1\n", &plan, &error)) << error;
+    const SolveResult r = Solve(source, plan, Quick());
+    ASSERT_EQ(r.status, SolveResult::Status::Won) << r.message;
+    const std::string script = ScriptOf(r, {}, "start 1 external");
+    EXPECT_LT(script.find("# diamond at (16,1)"), script.find("# diamond at (3,1)")) << script;
+}
+
+TEST(Plan, ReadsGoalsAndComments) {
+    std::vector<Goal> plan;
+    std::string error;
+    ASSERT_TRUE(ParsePlan("# level\n\ndiamond 18 6  # the first\r\nkill 21 9\n  reach 0 39", &plan,
+                          &error));
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan[0].kind, Goal::Kind::Diamond);
+    EXPECT_EQ(plan[0].column, 18);
+    EXPECT_EQ(plan[0].row, 6);
+    EXPECT_EQ(plan[0].line, 3);
+    EXPECT_EQ(plan[1].kind, Goal::Kind::Kill);
+    EXPECT_EQ(plan[2].kind, Goal::Kind::Reach);
+    EXPECT_EQ(plan[2].row, 39);
+    EXPECT_EQ(plan[2].line, 5);
+}
+
+TEST(Plan, BadLinesAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"take 1 2", "line 1: unknown goal \"take\" (diamond, kill or reach)"},
+        {"# x\ndiamond 1", "line 2: diamond needs a column and a row"},
+        {"kill 1 2 3", "line 1: kill needs a column and a row"},
+        {"reach 60 1", "line 1: the column must be 0 to 59, found \"60\""},
+        {"reach 1 40", "line 1: the row must be 0 to 39, found \"40\""},
+        {"reach -1 4", "line 1: the column must be 0 to 59, found \"-1\""},
+        {"reach 1 x", "line 1: the row must be 0 to 39, found \"x\""},
+    };
+    for (const auto& [text, message] : cases) {
+        std::vector<Goal> plan;
+        std::string error;
+        EXPECT_FALSE(ParsePlan(text, &plan, &error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
+TEST(Script, FoldsIdleTicksAndPlacesComments) {
+    SolveResult r;
+    r.actions = {Action::Wait, Action::Wait, Action::Right, Action::Wait, Action::Wait,
+                 Action::EatDown, Action::ThrowLeft, Action::Left};
+    r.comments = {{0, "# first"}, {4, "# second"}};
+    r.wonOnKey = true;
+    EXPECT_EQ(ScriptOf(r, {"# head"}, "start 3"),
+              "# head\nstart 3\n# first\ntick 2\nkey Right\ntick 2\n# second\ntick\n"
+              "key Down shift\ntick\nkey Left ctrl\ntick\nkey Left\n");
+}
+
+// Standing still for six seconds at the start of a built-in level costs no life.
+TEST(BuiltInLevels, StandingStillAtTheStartIsSafe) {
+    for (int n = 1; n <= 15; ++n) {
+        Playout game;
+        MapSource s;
+        s.builtIn = n;
+        std::string message;
+        ASSERT_TRUE(game.Start(s, &message)) << message;
+        for (int t = 0; t < 40; ++t) ASSERT_EQ(game.Step(Action::Wait), StepResult::Goes) << n << " " << t;
+    }
+}
+
+// Going back to a snapshot and playing the same actions gives the same states.
+TEST(Playout, ASnapshotPlaysOnAsTheOriginal) {
+    Playout game;
+    MapSource s;
+    s.builtIn = 1;
+    std::string message;
+    ASSERT_TRUE(game.Start(s, &message));
+    const Action route[] = {Action::Right, Action::Down, Action::Wait, Action::ThrowLeft,
+                            Action::Left, Action::EatDown, Action::Wait, Action::Up};
+    Snapshot start;
+    game.Save(start);
+    std::vector<uint64_t> first;
+    for (Action a : route) {
+        (void)game.Step(a);
+        first.push_back(game.Hash());
+    }
+    // Wander elsewhere, then come back.
+    for (int i = 0; i < 20; ++i) (void)game.Step(i % 2 ? Action::Left : Action::ThrowRight);
+    game.Restore(start);
+    for (size_t i = 0; i < std::size(route); ++i) {
+        (void)game.Step(route[i]);
+        EXPECT_EQ(game.Hash(), first[i]) << i;
+    }
+}
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunSolve(const fs::path& dir, const std::string& args) {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const std::string command = std::string("'") + DELVARO_SOLVE_TOOL + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
+    Write("short.bmp", "BM not a bitmap");
+    Write("plan.txt", "diamond 1\n");
+    Write("nostart.txt", WalledMap({":::*"}));
+    fs::create_directory("dir");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
+        {"16", "delvaro-solve: a built-in level number must be 1 to 15, found \"16\"\n"},
+        {"1 --fast", "delvaro-solve: unknown option '--fast' (try 'delvaro-solve --help')\n"},
+        {"1 --seconds 0",
+         "delvaro-solve: --seconds wants a whole number from 1 to 1000000, not '0' (try "
+         "'delvaro-solve --help')\n"},
+        {"missing.bmp", "delvaro-solve: missing.bmp: Не удается загрузить файл\n"},
+        {"dir", "delvaro-solve: dir: Не удается загрузить файл\n"},
+        {"short.bmp", "delvaro-solve: short.bmp: Не удается загрузить файл\n"},
+        {"1 --plan plan.txt", "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
+        {"1 --plan nowhere", "delvaro-solve: cannot read the plan nowhere\n"},
+        {"nostart.txt --quiet",
+         "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Result r = RunSolve(dir_, args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.err, message) << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+}
+
+TEST_F(InScratch, TheProgramAnswersHelpAndVersion) {
+    Result r = RunSolve(dir_, "--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "delvaro-solve 0.2.0\n");
+    r = RunSolve(dir_, "--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("diamond C R"), std::string::npos);
+    EXPECT_NE(r.out.find("--plan FILE"), std::string::npos);
+}
+
+// Out of time, the program says how far it got and keeps the partial run.
+TEST_F(InScratch, OutOfTimeItKeepsTheBestPartialRun) {
+    const Result r = RunSolve(dir_, "1 --seconds 1 --quiet --output part.sim");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("delvaro-solve: no winning run found in 1 s; best reached: ", 0), 0u)
+        << r.err;
+    const std::string part = Slurp("part.sim");
+    EXPECT_NE(part.find("\nstart 1\n"), std::string::npos) << part;
+    EXPECT_NE(part.find("a partial run"), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace delvaro

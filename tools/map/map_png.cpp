@@ -1,0 +1,164 @@
+// delvaro-map png: a level map drawn with the atlas tiles into a PNG picture (libpng).
+#include "tools/map/map_png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "ui/tiles.h"
+#include "world/bmp_reader.h"
+#include "world/level_files.h"
+#include "world/map_text.h"
+
+namespace delvaro {
+
+namespace embedded {
+// The tile atlas file, embedded into this tool by the build (assets/atlas.bmp).
+extern const uint8_t map_atlas_bmp[];
+extern const size_t map_atlas_bmp_size;
+}  // namespace embedded
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The atlas is an uncompressed 24-bit bitmap of 120 by 180 pixels, stored bottom-up.
+bool DecodeAtlasFile(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels) {
+    constexpr uint32_t rowBytes = AtlasWidth * 3;
+    if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
+    const uint32_t offset = Le32(data + 10);
+    if (Le32(data + 18) != AtlasWidth || Le32(data + 22) != AtlasHeight ||
+        (data[28] | (data[29] << 8)) != 24 || Le32(data + 30) != 0 ||
+        offset + rowBytes * AtlasHeight > size)
+        return false;
+    pixels.assign(AtlasWidth * AtlasHeight, 0);
+    for (int y = 0; y < AtlasHeight; ++y) {
+        const uint8_t* src = data + offset + (AtlasHeight - 1 - y) * rowBytes;
+        for (int x = 0; x < AtlasWidth; ++x, src += 3)
+            pixels[y * AtlasWidth + x] = (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
+    }
+    return true;
+}
+
+void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row, std::vector<uint32_t>& pixels) {
+    for (int dy = 0; dy < CellSize; ++dy) {
+        const uint32_t* src = atlas + (tile.y + dy) * AtlasWidth + tile.x;
+        uint32_t* dst = pixels.data() + (row * CellSize + dy) * MapPictureWidth + column * CellSize;
+        std::memcpy(dst, src, CellSize * sizeof(uint32_t));
+    }
+}
+
+// The map, read as the game reads a level file or as the text form.
+bool ReadMap(const char* file, MapPicture& map) {
+    std::vector<uint8_t> buffer(LevelFileCapacity);
+    size_t length = 0;
+    uint64_t fileSize = 0;
+    if (!ReadRegularFile(file, buffer.data(), buffer.size(), &length, &fileSize)) {
+        std::fprintf(stderr, "delvaro-map: cannot read %s\n", file);
+        return false;
+    }
+    if (length >= 2 && buffer[0] == 'B' && buffer[1] == 'M') {
+        BmpStatus status = ReadMapBitmap(buffer.data(), length, fileSize, map);
+        if (status != BmpStatus::Ok) {
+            std::fprintf(stderr, "%s\n", RefusalMessage(status));
+            return false;
+        }
+        return true;
+    }
+    std::string error;
+    std::string_view text(reinterpret_cast<const char*>(buffer.data()), length);
+    if (!ParseMapText(text, map, &error)) {
+        std::fprintf(stderr, "delvaro-map: %s: %s\n", file, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// libpng reports an error by calling this, which must not return.
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+    std::fprintf(stderr, "delvaro-map: %s\n", message);
+    std::longjmp(png_jmpbuf(png), 1);
+}
+
+// Writes the RGB rows; only plain locals live here because of the longjmp.
+bool WritePng(std::FILE* out, const std::vector<uint8_t>& rgb) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, MapPictureWidth, MapPictureHeight, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < MapPictureHeight; ++y)
+        png_write_row(png, rgb.data() + static_cast<size_t>(y) * MapPictureWidth * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<uint32_t>& pixels) {
+    pixels.assign(static_cast<size_t>(MapPictureWidth) * MapPictureHeight, 0);
+    bool started = false;
+    // Column by column, top to bottom, as the level start reads the map: the first start
+    // found is the player's.
+    for (int x = 0; x < GridColumns; ++x) {
+        for (int y = 0; y < GridRows; ++y) {
+            CellKind kind = KindOfColour(map.At(x, y));
+            if (kind == Player) {
+                // A second start is an empty tunnel.
+                if (started) kind = Empty;
+                started = true;
+            }
+            const TilePos tile = TileOfKind(kind);
+            // An empty cell is painted plain black, whatever the black tile holds.
+            if (map.At(x, y) == MapBlack) continue;
+            DrawTile(atlas, tile, x, y, pixels);
+        }
+    }
+    if (!started) DrawTile(atlas, TilePlayerDown, 1, 1, pixels);
+}
+
+int MapToPng(const char* file, const char* outPath) {
+    MapPicture map;
+    if (!ReadMap(file, map)) return 1;
+    std::vector<uint32_t> atlas;
+    if (!DecodeAtlasFile(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas)) {
+        std::fprintf(stderr, "delvaro-map: the built-in tile atlas is damaged\n");
+        return 1;
+    }
+    std::vector<uint32_t> pixels;
+    DrawMapPicture(map, atlas.data(), pixels);
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    std::FILE* out = std::fopen(outPath, "wb");
+    if (!out) {
+        std::fprintf(stderr, "delvaro-map: cannot write %s\n", outPath);
+        return 1;
+    }
+    bool written = WritePng(out, rgb);
+    if (std::fclose(out) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "delvaro-map: cannot write %s\n", outPath);
+        std::remove(outPath);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace delvaro

@@ -1,0 +1,195 @@
+// delvaro-solve: finds a winning run of a level on the real rules and writes it as a
+// delvaro-sim script.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tools/cli/cli.h"
+#include "tools/solve/solver.h"
+#include "world/level_files.h"
+#include "world/map_text.h"
+
+namespace {
+
+constexpr const char* Program = "delvaro-solve";
+constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
+
+constexpr const char* Usage =
+    "usage: delvaro-solve LEVEL [--plan FILE] [--seconds N] [--output FILE] [--quiet]\n"
+    "\n"
+    "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
+    "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
+    "\n"
+    "  LEVEL           a built-in level, 1 to 15, or a map file: a bitmap the game reads\n"
+    "                  or the text form delvaro-map reads (the run then plays it as\n"
+    "                  external level 1, from \"level1.bmp\" in the working directory)\n"
+    "  --plan FILE     the order of sub-goals to reach (see below)\n"
+    "  --seconds N     give up after N seconds (default 600)\n"
+    "  --output FILE   write the script there; when no win is found, the best partial\n"
+    "                  run is written there too\n"
+    "  --quiet         no progress line on standard error\n"
+    "\n"
+    "A plan has one sub-goal a line, reached in order; '#' starts a comment:\n"
+    "  diamond C R     collect the diamond that is in column C, row R when the level starts\n"
+    "  kill C R        kill the enemy that is in column C, row R when the level starts\n"
+    "  reach C R       bring the player to column C, row R\n"
+    "Columns are 0 to 59 from the left, rows 0 to 39 from the top. After the plan the\n"
+    "solver goes on by itself, nearest diamond or enemy first.\n"
+    "\n"
+    "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
+    "2 bad arguments, or a map or plan that cannot be used.\n";
+
+std::atomic<bool> interrupted{false};
+
+void OnInterrupt(int) { interrupted.store(true); }
+
+bool ReadSmallFile(const std::string& path, std::string* text) {
+    std::vector<uint8_t> buffer(MaxFile);
+    size_t length = 0;
+    uint64_t size = 0;
+    if (!delvaro::ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
+        return false;
+    if (size > MaxFile) return false;
+    text->assign(reinterpret_cast<const char*>(buffer.data()), length);
+    return true;
+}
+
+int Refuse(const std::string& what) {
+    std::cerr << Program << ": " << what << '\n';
+    return 2;
+}
+
+// A map file as the bitmap bytes the game would read from "level1.bmp".
+int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
+    using namespace delvaro;
+    std::vector<uint8_t> buffer(LevelFileCapacity);
+    size_t length = 0;
+    uint64_t size = 0;
+    if (!ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
+        return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
+    buffer.resize(length);
+    if (length >= 2 && buffer[0] == 'B' && buffer[1] == 'M') {
+        MapPicture map;
+        const BmpStatus status = ReadMapBitmap(buffer.data(), length, size, map);
+        if (status != BmpStatus::Ok) return Refuse(path + ": " + RefusalMessage(status));
+        source->bitmap = std::move(buffer);
+        return 0;
+    }
+    if (size > length) return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
+    MapPicture map;
+    std::string error;
+    const std::string text(buffer.begin(), buffer.end());
+    if (!ParseMapText(text, map, &error)) return Refuse(path + ": " + error);
+    source->bitmap = EncodeMap24Bit(map);
+    return 0;
+}
+
+void ShowProgress(const delvaro::solve::Progress& p) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "\r%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s",
+                  p.seconds, static_cast<unsigned long long>(p.states), p.diamondsLeft,
+                  p.enemiesLeft, p.depth, p.goal.c_str());
+    std::cerr << line << std::flush;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace delvaro;
+    std::string level, planPath, outputPath;
+    int seconds = 600;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return cli::ExitOkStatus;
+        auto value = [&](std::string* into) {
+            if (i + 1 >= argc) return false;
+            *into = argv[++i];
+            return true;
+        };
+        if (arg == "--plan" || arg == "--output" || arg == "--seconds") {
+            std::string v;
+            if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
+            if (arg == "--plan") planPath = v;
+            else if (arg == "--output") outputPath = v;
+            else if (!cli::ParseBounded(v, 1, 1000000, &seconds)) {
+                cli::RefuseValue(std::cerr, Program, arg, v, 1, 1000000);
+                return cli::ExitBadStatus;
+            }
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            cli::RefuseOption(std::cerr, Program, arg);
+            return cli::ExitBadStatus;
+        } else if (level.empty()) {
+            level = arg;
+        } else {
+            return Refuse("only one level at a time, found \"" + arg + "\" after \"" + level +
+                          "\" (try 'delvaro-solve --help')");
+        }
+    }
+    if (level.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+
+    solve::MapSource source;
+    const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) {
+        int n = 0;
+        if (!cli::ParseBounded(level, 1, 15, &n))
+            return Refuse("a built-in level number must be 1 to 15, found \"" + level + "\"");
+        source.builtIn = n;
+    } else if (int status = LoadMapFile(level, &source)) {
+        return status;
+    }
+
+    std::vector<solve::Goal> plan;
+    if (!planPath.empty()) {
+        std::string text, error;
+        if (!ReadSmallFile(planPath, &text)) return Refuse("cannot read the plan " + planPath);
+        if (!solve::ParsePlan(text, &plan, &error)) return Refuse(planPath + ": " + error);
+    }
+
+    solve::SolveOptions options;
+    options.seconds = seconds;
+    options.stop = &interrupted;
+    if (!quiet) options.progress = ShowProgress;
+    std::signal(SIGINT, OnInterrupt);
+    const solve::SolveResult result = solve::Solve(source, plan, options);
+    if (!quiet && result.status != solve::SolveResult::Status::Refused) std::cerr << '\n';
+    if (result.status == solve::SolveResult::Status::Refused)
+        return Refuse((source.builtIn ? "" : level + ": ") + result.message);
+
+    const bool won = result.status == solve::SolveResult::Status::Won;
+    std::vector<std::string> header;
+    if (!source.builtIn)
+        header.push_back("# needs the map " + level +
+                         " in the working directory as \"level1.bmp\" (delvaro-map bmp converts "
+                         "the text form)");
+    header.push_back(std::string("# ") + (won ? "a winning run" : "a partial run, not a win,") +
+                     " of " + (source.builtIn ? "built-in level " + level : level) +
+                     ", found by delvaro-solve");
+    if (!planPath.empty()) header.push_back("# with the plan " + planPath);
+    const std::string start = source.builtIn ? "start " + level : "start 1 external";
+    const std::string script = solve::ScriptOf(result, header, start);
+
+    if (!outputPath.empty() && (won || !result.actions.empty() || true)) {
+        std::ofstream out(outputPath, std::ios::binary);
+        out << script;
+        if (!out) return Refuse("cannot write " + outputPath);
+    } else if (won) {
+        std::cout << script;
+    }
+    if (!won) {
+        std::cerr << Program << ": " << result.message << '\n';
+        return 1;
+    }
+    if (!quiet)
+        std::cerr << Program << ": won in " << result.actions.size() << " ticks, "
+                  << result.states << " states, " << static_cast<int>(result.seconds) << " s\n";
+    return 0;
+}

@@ -1,0 +1,572 @@
+// The solver: sub-goals chosen from a plan or by distance, each reached by a beam search
+// over the thirteen actions from snapshots of the real game, pruning every lost life.
+#include "tools/solve/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <queue>
+#include <unordered_set>
+
+#include "world/bmp_reader.h"
+
+namespace delvaro::solve {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Unreachable = 1 << 24;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) w.push_back(line.substr(start, i - start));
+    }
+    return w;
+}
+
+bool Number(std::string_view word, int high, int* value) {
+    if (word.empty() || word.size() > 3) return false;
+    int n = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > high) return false;
+    *value = n;
+    return true;
+}
+
+std::string Cell(int column, int row) {
+    return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+}
+
+// What entering a cell costs the player, in ticks, roughly: stones and bombs must be
+// pushed or dropped, soft walls blasted; a hard wall is never passed.
+int EntryCost(uint8_t kind) {
+    switch (kind) {
+        case HardWall: return Unreachable;
+        case Stone:
+        case Bomb: return 6;
+        case SoftWall: return 12;
+        case YellowEnemy:
+        case OliveEnemy: return 3;
+        default: return 1;
+    }
+}
+
+// Distances from one cell to every other over the grid as it is.
+void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
+    dist.assign(GridCells, Unreachable);
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    dist[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        auto [d, cell] = open.top();
+        open.pop();
+        if (d > dist[cell]) continue;
+        const int column = cell / GridRows, row = cell % GridRows;
+        const int next[4][2] = {{column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
+            const int index = n[0] * GridRows + n[1];
+            // Moving from `index` into `cell` costs what `cell` holds.
+            const int cost = EntryCost(w.Grid[cell]);
+            if (cost >= Unreachable && cell != from) continue;
+            const int nd = d + (cell == from ? 1 : cost);
+            if (nd < dist[index]) {
+                dist[index] = nd;
+                open.push({nd, index});
+            }
+        }
+    }
+}
+
+// A sub-goal being searched for.
+struct Target {
+    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach } kind;
+    int slot = -1;      // in its table, for the first three
+    int x = 0, y = 0;   // where it is when the search starts
+    bool anyProgress = false;  // any diamond or enemy taken counts
+    std::string name;
+};
+
+const ObjectTable* TableOf(const WorldState& w, Target::Kind kind) {
+    switch (kind) {
+        case Target::Kind::Diamond: return &w.DiamondTable;
+        case Target::Kind::Yellow: return &w.YellowEnemyTable;
+        case Target::Kind::Olive: return &w.OliveEnemyTable;
+        default: return nullptr;
+    }
+}
+
+std::string NameOf(Target::Kind kind, int x, int y) {
+    const std::string at = " at " + Cell(x / CellSize, y / CellSize);
+    switch (kind) {
+        case Target::Kind::Diamond: return "diamond" + at;
+        case Target::Kind::Yellow: return "yellow" + at;
+        case Target::Kind::Olive: return "olive" + at;
+        default: return "reach " + Cell(x / CellSize, y / CellSize);
+    }
+}
+
+struct Found {
+    bool ok = false;
+    bool won = false;
+    bool wonOnKey = false;
+    std::vector<Action> path;
+    int32_t diedX = -1, diedY = -1;  // a killed target's last cell
+};
+
+class Search {
+public:
+    Search(Playout& game, const SolveOptions& options) : game_(game), options_(options) {
+        started_ = Clock::now();
+    }
+
+    double Elapsed() const {
+        return std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+    bool OutOfTime() const {
+        return Elapsed() >= options_.seconds || (options_.stop && options_.stop->load());
+    }
+    uint64_t States() const { return states_; }
+
+    Found Reach(const Snapshot& root, const Target& target);
+
+private:
+    bool Done(const Target& t, int rootRemaining) const;
+    int Score(const Target& t, const std::vector<int>& dist, int rootBombs) const;
+    bool Survives(Snapshot& scratch);
+    void Report(const Target& t, int depth, bool force = false);
+
+    Playout& game_;
+    const SolveOptions& options_;
+    Clock::time_point started_;
+    Clock::time_point lastReport_{};
+    uint64_t states_ = 0;
+    std::unordered_set<uint64_t> visited_;
+};
+
+bool Search::Done(const Target& t, int rootRemaining) const {
+    if (t.anyProgress) return game_.Remaining() < rootRemaining;
+    const WorldState& w = game_.World();
+    if (t.kind == Target::Kind::Reach) return w.PlayerX == t.x && w.PlayerY == t.y;
+    return !TableOf(w, t.kind)->Used(t.slot);
+}
+
+int Search::Score(const Target& t, const std::vector<int>& dist, int rootBombs) const {
+    const WorldState& w = game_.World();
+    int d = dist[CellIndex(w.PlayerX, w.PlayerY)];
+    if (d >= Unreachable) d = 10000;
+    int score = d * 4;
+    const ObjectTable* table = TableOf(w, t.kind);
+    if (table && table->Used(t.slot) && t.kind != Target::Kind::Diamond) {
+        // An enemy walks: stay near where it is now, too.
+        const Slot& s = table->Slots[t.slot];
+        score += (std::abs(s.X - w.PlayerX) + std::abs(s.Y - w.PlayerY)) / CellSize;
+    }
+    score += (rootBombs - game_.Bombs()) * 6;
+    return score;
+}
+
+bool Search::Survives(Snapshot& scratch) {
+    game_.Save(scratch);
+    bool ok = true;
+    for (int i = 0; i < options_.safeTicks && ok; ++i) {
+        const StepResult r = game_.Step(Action::Wait);
+        ++states_;
+        if (r == StepResult::LifeLost) ok = false;
+        if (r == StepResult::Won) break;
+    }
+    game_.Restore(scratch);
+    return ok;
+}
+
+void Search::Report(const Target& t, int depth, bool force) {
+    if (!options_.progress) return;
+    const Clock::time_point now = Clock::now();
+    if (!force && now - lastReport_ < std::chrono::milliseconds(250)) return;
+    lastReport_ = now;
+    Progress p;
+    p.seconds = Elapsed();
+    p.states = states_;
+    p.diamondsLeft = std::max(0, game_.DiamondsLeft());
+    p.enemiesLeft = std::max(0, game_.YellowLeft()) + std::max(0, game_.OliveLeft());
+    p.depth = depth;
+    p.goal = t.name;
+    options_.progress(p);
+}
+
+Found Search::Reach(const Snapshot& root, const Target& target) {
+    struct Kept {
+        uint32_t parent;
+        Action action;
+    };
+    struct Candidate {
+        int score;
+        uint32_t order;
+        uint32_t parent;
+        Action action;
+    };
+    Found found;
+    game_.Restore(root);
+    const int rootRemaining = game_.Remaining();
+    const int rootBombs = game_.Bombs();
+    std::vector<int> dist;
+    DistanceMap(game_.World(), CellIndex(target.x, target.y), dist);
+
+    visited_.clear();
+    visited_.insert(game_.Hash());
+    std::vector<Snapshot> frontier(1), next;
+    frontier[0] = root;
+    std::vector<std::vector<Kept>> layers;
+    std::vector<Candidate> candidates;
+    Snapshot scratch;
+
+    auto pathTo = [&](size_t depth, uint32_t index, Action last) {
+        std::vector<Action> path(depth + 1);
+        path[depth] = last;
+        for (size_t d = depth; d-- > 0;) {
+            const Kept& k = layers[d][index];
+            path[d] = k.action;
+            index = k.parent;
+        }
+        return path;
+    };
+    auto finish = [&](size_t depth, uint32_t parent, Action a) {
+        found.ok = true;
+        found.path = pathTo(depth, parent, a);
+        const ObjectTable* table = TableOf(game_.World(), target.kind);
+        if (table && target.kind != Target::Kind::Diamond) {
+            // Where the enemy was just before it died, for the run's comment.
+            game_.Save(scratch);
+            Snapshot before = frontier[parent];
+            game_.Restore(before);
+            const ObjectTable* t = TableOf(game_.World(), target.kind);
+            if (t->Used(target.slot)) {
+                found.diedX = t->Slots[target.slot].X;
+                found.diedY = t->Slots[target.slot].Y;
+            }
+            game_.Restore(scratch);
+        }
+        return found;
+    };
+
+    for (int depth = 0; depth < options_.maxDepth; ++depth) {
+        if (OutOfTime()) return found;
+        candidates.clear();
+        uint32_t order = 0;
+        for (uint32_t i = 0; i < frontier.size(); ++i) {
+            for (int a = 0; a < ActionCount; ++a) {
+                const Action action = static_cast<Action>(a);
+                game_.Restore(frontier[i]);
+                const StepResult r = game_.Step(action);
+                ++states_;
+                if (r == StepResult::LifeLost) continue;
+                if (r == StepResult::Won) {
+                    found.won = true;
+                    found.wonOnKey = game_.WonOnKey();
+                    return finish(depth, i, action);
+                }
+                if (!visited_.insert(game_.Hash()).second) continue;
+                if (Done(target, rootRemaining)) {
+                    if (Survives(scratch)) return finish(depth, i, action);
+                    candidates.push_back({-1000000, order++, i, action});
+                    continue;
+                }
+                candidates.push_back({Score(target, dist, rootBombs), order++, i, action});
+            }
+            if ((i & 15) == 0) {
+                Report(target, depth);
+                if (OutOfTime()) return found;
+            }
+        }
+        if (candidates.empty()) return found;
+        const size_t keep = std::min<size_t>(candidates.size(), options_.beamWidth);
+        auto better = [](const Candidate& a, const Candidate& b) {
+            return a.score != b.score ? a.score < b.score : a.order < b.order;
+        };
+        std::partial_sort(candidates.begin(), candidates.begin() + keep, candidates.end(), better);
+        // Kept in the order they were found, so that ties stay in action order.
+        std::sort(candidates.begin(), candidates.begin() + keep,
+                  [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+        next.resize(keep);
+        std::vector<Kept> layer(keep);
+        for (size_t k = 0; k < keep; ++k) {
+            const Candidate& c = candidates[k];
+            game_.Restore(frontier[c.parent]);
+            (void)game_.Step(c.action);
+            game_.Save(next[k]);
+            layer[k] = {c.parent, c.action};
+        }
+        layers.push_back(std::move(layer));
+        std::swap(frontier, next);
+    }
+    return found;
+}
+
+bool HasStart(const MapSource& source) {
+    if (source.builtIn > 0) return true;
+    MapPicture map;
+    if (ReadMapBitmap(source.bitmap.data(), source.bitmap.size(), source.bitmap.size(), map) !=
+        BmpStatus::Ok)
+        return true;  // the game's own refusal follows
+    for (int y = 0; y < GridRows; ++y)
+        for (int x = 0; x < GridColumns; ++x)
+            if (map.At(x, y) == MapLime) return true;
+    return false;
+}
+
+// Every diamond and enemy left, nearest first (by the distance map from the player).
+std::vector<Target> AutomaticTargets(const WorldState& w) {
+    std::vector<int> dist;
+    DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
+    struct Ranked {
+        int d;
+        int order;
+        Target t;
+    };
+    std::vector<Ranked> ranked;
+    const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
+    int order = 0;
+    for (Target::Kind kind : kinds) {
+        const ObjectTable& table = *TableOf(w, kind);
+        for (int i = 0; i < table.High; ++i) {
+            if (!table.Used(i)) continue;
+            Target t;
+            t.kind = kind;
+            t.slot = i;
+            t.x = table.Slots[i].X;
+            t.y = table.Slots[i].Y;
+            t.anyProgress = true;
+            t.name = NameOf(kind, t.x, t.y);
+            ranked.push_back({dist[CellIndex(t.x, t.y)], order++, t});
+        }
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.d != b.d ? a.d < b.d : a.order < b.order;
+    });
+    std::vector<Target> targets;
+    for (Ranked& r : ranked) targets.push_back(std::move(r.t));
+    return targets;
+}
+
+// The goal's object as the level starts: the slot of the diamond or enemy in its cell.
+bool Resolve(const WorldState& w, const Goal& g, Target* t, std::string* error) {
+    const int32_t x = g.column * CellSize, y = g.row * CellSize;
+    t->x = x;
+    t->y = y;
+    if (g.kind == Goal::Kind::Reach) {
+        t->kind = Target::Kind::Reach;
+        t->name = NameOf(t->kind, x, y);
+        return true;
+    }
+    const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
+    for (Target::Kind kind : kinds) {
+        if ((kind == Target::Kind::Diamond) != (g.kind == Goal::Kind::Diamond)) continue;
+        const int slot = TableOf(w, kind)->Find(x, y);
+        if (slot >= 0) {
+            t->kind = kind;
+            t->slot = slot;
+            t->name = NameOf(kind, x, y);
+            return true;
+        }
+    }
+    *error = "plan line " + std::to_string(g.line) + ": no " +
+             (g.kind == Goal::Kind::Diamond ? "diamond" : "enemy") + " at " +
+             Cell(g.column, g.row) + " when the level starts";
+    return false;
+}
+
+std::string Left(int diamonds, int enemies) {
+    auto plural = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return plural(diamonds, "diamond", "diamonds") + " and " + plural(enemies, "enemy", "enemies") +
+           " left";
+}
+
+}  // namespace
+
+bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error) {
+    goals->clear();
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t hash = line.find('#');
+        if (hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = Words(line);
+        if (w.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        Goal g;
+        g.line = lineNumber;
+        if (w[0] == "diamond") g.kind = Goal::Kind::Diamond;
+        else if (w[0] == "kill") g.kind = Goal::Kind::Kill;
+        else if (w[0] == "reach") g.kind = Goal::Kind::Reach;
+        else {
+            *error = where + "unknown goal \"" + std::string(w[0]) +
+                     "\" (diamond, kill or reach)";
+            return false;
+        }
+        if (w.size() != 3) {
+            *error = where + std::string(w[0]) + " needs a column and a row";
+            return false;
+        }
+        if (!Number(w[1], GridColumns - 1, &g.column)) {
+            *error = where + "the column must be 0 to 59, found \"" + std::string(w[1]) + "\"";
+            return false;
+        }
+        if (!Number(w[2], GridRows - 1, &g.row)) {
+            *error = where + "the row must be 0 to 39, found \"" + std::string(w[2]) + "\"";
+            return false;
+        }
+        goals->push_back(g);
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
+                  const SolveOptions& options) {
+    SolveResult result;
+    result.status = SolveResult::Status::Refused;
+    Playout game;
+    std::string message;
+    if (!game.Start(source, &message)) {
+        result.message = message;
+        return result;
+    }
+    if (!HasStart(source)) {
+        result.message = "the map has no start: no lime cell for the player";
+        return result;
+    }
+    if (game.Remaining() == 0) {
+        result.message = "the map has nothing to win: no diamond and no enemy";
+        return result;
+    }
+    std::vector<Target> planned;
+    for (const Goal& g : plan) {
+        Target t;
+        if (!Resolve(game.World(), g, &t, &result.message)) return result;
+        planned.push_back(t);
+    }
+    result.status = SolveResult::Status::NotFound;
+
+    Search search(game, options);
+    Snapshot state;
+    game.Save(state);
+    auto commit = [&](const Target& t, const Found& f) {
+        result.comments.push_back({result.actions.size(), "# " + t.name});
+        result.actions.insert(result.actions.end(), f.path.begin(), f.path.end());
+        if (f.diedX >= 0) {
+            game.Save(state);
+            const CellKind k = game.World().CellAt(f.diedX, f.diedY);
+            const std::string what = NameOf(t.kind, f.diedX, f.diedY) +
+                                     (k == Stone || k == Diamond ? " crushed" : " blasted");
+            if (!f.won) result.comments.push_back({result.actions.size(), "# " + what});
+        }
+        game.Save(state);
+    };
+    auto fill = [&](bool won, const std::string& why) {
+        result.status = won ? SolveResult::Status::Won : SolveResult::Status::NotFound;
+        result.states = search.States();
+        result.seconds = search.Elapsed();
+        game.Restore(state);
+        result.diamondsLeft = std::max(0, game.DiamondsLeft());
+        result.enemiesLeft = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
+        if (won) result.diamondsLeft = result.enemiesLeft = 0;
+        result.message = why;
+        return result;
+    };
+    auto notFound = [&](const std::string& what) {
+        game.Restore(state);
+        const std::string best =
+            "; best reached: " + Left(std::max(0, game.DiamondsLeft()),
+                                      std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft()));
+        if (options.stop && options.stop->load())
+            return fill(false, "stopped after " + std::to_string(int(search.Elapsed())) + " s" + best);
+        if (search.OutOfTime())
+            return fill(false, "no winning run found in " + std::to_string(int(options.seconds)) +
+                                   " s" + best);
+        return fill(false, what + best);
+    };
+
+    for (const Target& t : planned) {
+        game.Restore(state);
+        if (t.kind != Target::Kind::Reach && !TableOf(game.World(), t.kind)->Used(t.slot))
+            continue;  // taken on the way to an earlier goal
+        Found f = search.Reach(state, t);
+        if (!f.ok) return notFound("plan line: no way found to the " + t.name);
+        commit(t, f);
+        if (f.won) {
+            result.wonOnKey = f.wonOnKey;
+            return fill(true, "");
+        }
+    }
+    while (true) {
+        game.Restore(state);
+        const std::vector<Target> targets = AutomaticTargets(game.World());
+        bool progressed = false;
+        for (size_t i = 0; i < targets.size() && i < size_t(options.candidates); ++i) {
+            Found f = search.Reach(state, targets[i]);
+            if (search.OutOfTime()) return notFound("");
+            if (!f.ok) continue;
+            commit(targets[i], f);
+            if (f.won) {
+                result.wonOnKey = f.wonOnKey;
+                return fill(true, "");
+            }
+            progressed = true;
+            break;
+        }
+        if (!progressed) return notFound("no sub-goal could be reached");
+    }
+}
+
+std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& header,
+                     std::string_view startLine) {
+    std::string s;
+    for (const std::string& h : header) s += h + "\n";
+    s += std::string(startLine) + "\n";
+    size_t comment = 0;
+    int idle = 0;
+    auto flush = [&] {
+        if (idle == 1) s += "tick\n";
+        else if (idle > 1) s += "tick " + std::to_string(idle) + "\n";
+        idle = 0;
+    };
+    const size_t n = result.actions.size();
+    for (size_t i = 0; i <= n; ++i) {
+        while (comment < result.comments.size() && result.comments[comment].first == i) {
+            flush();
+            s += result.comments[comment++].second + "\n";
+        }
+        if (i == n) break;
+        const Action a = result.actions[i];
+        if (a != Action::Wait) {
+            flush();
+            s += KeyLine(a) + "\n";
+        }
+        const bool last = i + 1 == n;
+        if (!(last && result.wonOnKey)) ++idle;
+    }
+    flush();
+    return s;
+}
+
+}  // namespace delvaro::solve

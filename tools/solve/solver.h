@@ -1,0 +1,72 @@
+// The level solver: plans of sub-goals, and a beam search over the player's actions on the
+// real rules that reaches one sub-goal after another until the level is won.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/solve/playout.h"
+
+namespace delvaro::solve {
+
+// One line of a plan: collect the diamond, kill the enemy (both named by the cell they
+// hold when the level starts), or bring the player to a cell.
+struct Goal {
+    enum class Kind : uint8_t { Diamond, Kill, Reach };
+    Kind kind = Kind::Reach;
+    int column = 0, row = 0;
+    int line = 0;  // in the plan file
+};
+
+// Reads a plan: one goal a line ("diamond C R", "kill C R", "reach C R"), blank lines and
+// '#' comments allowed. On a bad line returns false with *error "line N: ...".
+bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error);
+
+// What the solver is doing, for the progress line.
+struct Progress {
+    double seconds = 0;
+    uint64_t states = 0;
+    int diamondsLeft = 0;
+    int enemiesLeft = 0;
+    int depth = 0;
+    std::string goal;
+};
+
+struct SolveOptions {
+    double seconds = 600;  // the whole search gives up after this long
+    int beamWidth = 600;   // states kept at each depth of one sub-goal's search
+    int maxDepth = 400;    // ticks one sub-goal may take
+    int candidates = 6;    // automatic sub-goals tried from one state before giving up
+    int safeTicks = 8;     // idle ticks a reached sub-goal must survive
+    const std::atomic<bool>* stop = nullptr;          // set by Ctrl+C
+    std::function<void(const Progress&)> progress;  // called a few times a second
+};
+
+struct SolveResult {
+    enum class Status : uint8_t { Won, NotFound, Refused };
+    Status status = Status::NotFound;
+    std::string message;  // Refused: the game's message or what is missing; NotFound: why
+    // The run: the actions from the start, and comment lines to go before the action of
+    // the given index.
+    std::vector<Action> actions;
+    std::vector<std::pair<size_t, std::string>> comments;
+    bool wonOnKey = false;  // the last action's key won the level before its tick
+    int diamondsLeft = 0, enemiesLeft = 0;  // at the end of the run
+    uint64_t states = 0;
+    double seconds = 0;
+};
+
+// Looks for a winning run of the level. With a plan its goals are reached in order, then
+// the automatic choice goes on; without one every sub-goal is chosen automatically.
+SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
+                  const SolveOptions& options);
+
+// The delvaro-sim script of a run. `header` lines come first, then the start command.
+std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& header,
+                     std::string_view startLine);
+
+}  // namespace delvaro::solve
