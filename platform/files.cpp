@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace delvaro {
 
@@ -40,6 +41,50 @@ bool ReadRegularFile(const char* name, uint8_t* buffer, size_t capacity, size_t*
     }
     ::close(fd);
     *length = got;
+    return true;
+}
+
+bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::string* reason) {
+    bytes->clear();
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *reason = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = "not a regular file";
+        return false;
+    }
+    auto tooLarge = [&](uint64_t size) {
+        ::close(fd);
+        *reason = "too large (" + std::to_string(size) + " bytes; at most " +
+                  std::to_string(limit) + " are read)";
+        return false;
+    };
+    if (static_cast<uint64_t>(st.st_size) > limit) return tooLarge(static_cast<uint64_t>(st.st_size));
+    // One byte more than the limit tells a file that grew since fstat.
+    bytes->resize(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes->size()) {
+            if (bytes->size() > limit) return tooLarge(got);
+            bytes->resize(bytes->size() * 2 > limit + 1 ? limit + 1 : bytes->size() * 2);
+        }
+        ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *reason = std::strerror(errno);
+            ::close(fd);
+            bytes->clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes->resize(got);
     return true;
 }
 

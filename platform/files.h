@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace delvaro {
 
@@ -14,5 +15,10 @@ bool RegularFileExists(const char* name);
 // cannot be opened or read.
 bool ReadRegularFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                      uint64_t* fileSize);
+
+// Reads the whole of a tool's input file `name` into `bytes`: a regular file (or a link to
+// one) of at most `limit` bytes, never blocking on a FIFO or device. False, with the
+// reason in `reason` ("no such file", "not a regular file", "too large: ..."), otherwise.
+bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::string* reason);
 
 }  // namespace delvaro

@@ -23,6 +23,8 @@ void TForm1::NewGame(int32_t level, LevelSource source) {
     if (source == LevelSource::AskIfFilesFound && platform_.FileExists(LevelFileName(1).c_str()))
         external = platform_.AskYesNo("Обнаружены внешние уровни!!!\r\nНачать игру с ними?");
     World.ExternalLevels = external ? 1 : 0;
+    // The player's own files always begin with the first.
+    if (external && source == LevelSource::AskIfFilesFound) World.LevelNumber = 1;
     SetImageVisible(image2, false);
     // The clock is already stopped after a confirmed question; a harness may start a
     // game with it running.
@@ -39,7 +41,7 @@ void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
 
     if (Key == VK_RETURN) {
         if (!AskWithClockStopped("Начать новую игру?")) return;
-        NewGame(1, LevelSource::AskIfFilesFound);
+        NewGame(FirstBuiltInLevel, LevelSource::AskIfFilesFound);
         return;
     }
 

@@ -1,5 +1,6 @@
 // LoseLife and win_check: how a level ends, with a restart, the next level or game over.
 #include <cstring>
+#include <limits>
 
 #include "ui/form.h"
 
@@ -57,10 +58,14 @@ bool TForm1::win_check() {
     if (ReadCounter(Label10) > 0) return false;
 
     SetClock(false);
-    World.LevelNumber += 1;
+    // Past the greatest level number there is no next level: the game is complete there.
+    const bool lastNumber = World.LevelNumber == std::numeric_limits<int32_t>::max();
+    if (!lastNumber) World.LevelNumber += 1;
 
     bool another;
-    if (World.ExternalLevels == 1) {
+    if (lastNumber) {
+        another = false;
+    } else if (World.ExternalLevels == 1) {
         another = platform_.FileExists(LevelFileName(World.LevelNumber).c_str());
     } else {
         another = World.LevelNumber <= BuiltInLevels;

@@ -3,22 +3,27 @@
 
 namespace delvaro {
 
-namespace {
-
-struct Direction {
+struct ArrowDirection {
     uint16_t key;
-    int32_t dx, dy;    // towards the neighbour
-    TilePos tile;      // the player facing that way
-    bool sideways;     // Left and Right: can push, and use up the tick even when blocked
+    int32_t dx, dy;  // towards the neighbour
+    TilePos tile;    // the player facing that way
+    bool sideways;   // Left and Right: can push, and use up the tick even when blocked
 };
 
-constexpr Direction Directions[] = {
+namespace {
+
+constexpr ArrowDirection Directions[] = {
     {VK_LEFT, -CellSize, 0, TilePlayerLeft, true},
     {VK_RIGHT, CellSize, 0, TilePlayerRight, true},
     {VK_UP, 0, -CellSize, TilePlayerUp, false},
     {VK_DOWN, 0, CellSize, TilePlayerDown, false},
 };
 
+const ArrowDirection* DirectionOfKey(uint16_t key) {
+    for (const ArrowDirection& d : Directions)
+        if (d.key == key) return &d;
+    return nullptr;
+}
 
 // The view jumps when the player walks onto every seventh column or row.
 constexpr int32_t ViewJump = 7 * CellSize;
@@ -46,97 +51,112 @@ LevelFlow TForm1::Collect(CellKind kind, int32_t x, int32_t y) {
 void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     WorldState& w = World;
 
-    // Guards.
+    // The player acts once between two ticks, and only while the clock runs.
     if (w.MovedThisTick == 1) return;
     if (!Timer1.Enabled) return;
-    const Direction* d = nullptr;
-    for (const Direction& candidate : Directions)
-        if (candidate.key == Key) d = &candidate;
+    const ArrowDirection* d = DirectionOfKey(Key);
     if (d == nullptr) return;
 
     const int32_t nx = w.PlayerX + d->dx, ny = w.PlayerY + d->dy;  // the neighbour
     const CellKind N = w.CellAt(nx, ny);
 
-    // 1. and 2.
+    // The player faces the arrow's way; Left and Right use up the tick even when blocked.
     SetSource(d->tile);
     if (d->sideways) w.MovedThisTick = 1;
 
-    // 3. Blocked: push a stone or bomb with open space beyond it, or just turn.
     if (InfoOf(N).blocksPlayer) {
-        const int32_t bx = nx + d->dx, by = ny;  // the cell beyond
-        if (d->sideways && (N == Stone || N == Bomb) && w.CellAt(bx, by) == Empty) {
-            const bool stone = N == Stone;
-            ObjectTable& table = stone ? w.StoneTable : w.BombTable;
-            SetSource(stone ? TileStone : TileBomb);
-            SetTarget(bx, by);
-            SetClock(false);
-            // The object keeps its slot and its motion flag.
-            int slot = table.Find(nx, ny);
-            if (slot >= 0) {
-                table.Slots[slot].X = bx;
-                w.SetCell(bx, by, N);
-                drawitem();
-            }
-            SetClock(true);
-            SetSource(d->tile);
-            SetTarget(nx, ny);
-            w.SetCell(nx, ny, Player);
-            drawitem();
-            BlankCell(w.PlayerX, w.PlayerY);
-            w.SetCell(w.PlayerX, w.PlayerY, Empty);
-            w.PlayerX = nx;  // a push never moves the view
-        } else {
-            drawturn();
-        }
+        PushOrTurn(*d, nx, ny, N);
         return;
     }
 
-    // 4. and 5.
+    // Whatever else the neighbour holds, the player has acted.
     w.MovedThisTick = 1;
-    const int32_t oldX = w.PlayerX, oldY = w.PlayerY;
-
-    // 6. Throw a bomb into the neighbouring cell; the player stays.
     if (Shift.Ctrl) {
-        const int bombs = ReadCounter(Label14);
-        if (bombs > 0 && (N == Empty || N == Earth)) {
-            WriteCounter(Label14, bombs - 1);
-            SetSource(TileBomb);
-            SetTarget(nx, ny);
-            SetClock(false);
-            int slot = w.BombTable.Add(nx, ny);
-            if (slot >= 0) {
-                w.BombFalling[slot] = 0;
-                w.SetCell(nx, ny, Bomb);
-                drawitem();
-            }
-            SetClock(true);
-        }
-        SetSource(d->tile);
+        ThrowBomb(*d, nx, ny, N);
+        return;
+    }
+    if (Shift.Shift) {
+        EatNeighbour(*d, nx, ny, N);
+        return;
+    }
+    Walk(*d, nx, ny, N);
+}
+
+// Blocked: push a stone or bomb with open space beyond it, or just turn.
+void TForm1::PushOrTurn(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
+    WorldState& w = World;
+    const int32_t bx = nx + d.dx, by = ny;  // the cell beyond
+    if (!d.sideways || (N != Stone && N != Bomb) || w.CellAt(bx, by) != Empty) {
         drawturn();
         return;
     }
+    const bool stone = N == Stone;
+    ObjectTable& table = stone ? w.StoneTable : w.BombTable;
+    SetSource(stone ? TileStone : TileBomb);
+    SetTarget(bx, by);
+    SetClock(false);
+    // The object keeps its slot and its motion flag.
+    int slot = table.Find(nx, ny);
+    if (slot >= 0) {
+        table.Slots[slot].X = bx;
+        w.SetCell(bx, by, N);
+        drawitem();
+    }
+    SetClock(true);
+    SetSource(d.tile);
+    SetTarget(nx, ny);
+    w.SetCell(nx, ny, Player);
+    drawitem();
+    BlankCell(w.PlayerX, w.PlayerY);
+    w.SetCell(w.PlayerX, w.PlayerY, Empty);
+    w.PlayerX = nx;  // a push never moves the view
+}
 
-    // 7. Eat the neighbouring cell; the player stays.
-    if (Shift.Shift) {
-        if (InfoOf(N).edible) {
-            // Earth holds nothing to collect.
-            if (Collect(N, nx, ny) == LevelFlow::Ended) return;
-            SetSource(TileBlack);
-            SetTarget(nx, ny);
-            w.SetCell(nx, ny, Empty);
+// Ctrl: throw a bomb into the neighbouring earth or tunnel; the player stays and turns.
+void TForm1::ThrowBomb(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
+    WorldState& w = World;
+    const int bombs = ReadCounter(Label14);
+    if (bombs > 0 && (N == Empty || N == Earth)) {
+        WriteCounter(Label14, bombs - 1);
+        SetSource(TileBomb);
+        SetTarget(nx, ny);
+        SetClock(false);
+        int slot = w.BombTable.Add(nx, ny);
+        if (slot >= 0) {
+            w.BombFalling[slot] = 0;
+            w.SetCell(nx, ny, Bomb);
             drawitem();
         }
-        SetSource(d->tile);
-        drawturn();
-        return;
+        SetClock(true);
     }
+    SetSource(d.tile);
+    drawturn();
+}
 
-    // 8. Walk: dig, collect, or run into an enemy.
+// Shift: eat the neighbouring cell; the player stays and turns.
+void TForm1::EatNeighbour(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
+    if (InfoOf(N).edible) {
+        // Earth holds nothing to collect.
+        if (Collect(N, nx, ny) == LevelFlow::Ended) return;
+        SetSource(TileBlack);
+        SetTarget(nx, ny);
+        World.SetCell(nx, ny, Empty);
+        drawitem();
+    }
+    SetSource(d.tile);
+    drawturn();
+}
+
+// Walk: dig, collect, or run into an enemy; onto every seventh column or row the view
+// jumps after the step.
+void TForm1::Walk(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
+    WorldState& w = World;
+    const int32_t oldX = w.PlayerX, oldY = w.PlayerY;
     w.PlayerX = nx;
     w.PlayerY = ny;
     SetTarget(nx, ny);
     // Left and Right can only mark the column, Up and Down only the row.
-    const bool recentre = d->sideways ? IsRecentringX(nx) : IsRecentringY(ny);
+    const bool recentre = d.sideways ? IsRecentringX(nx) : IsRecentringY(ny);
     w.MovedThisTick = 1;
     // Empty and earth hold nothing; the step itself digs the earth away.
     if (Collect(N, nx, ny) == LevelFlow::Ended) return;
@@ -144,7 +164,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
         // The step is never drawn; the level start that follows places the player anew.
         if (LoseLife("Вы натолкнулись на врага") == LevelFlow::Ended) return;
     }
-    SetSource(d->tile);
+    SetSource(d.tile);
     SetTarget(nx, ny);
     w.SetCell(nx, ny, Player);
     drawitem();
@@ -154,7 +174,7 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
 
     if (recentre) {
         SetClock(false);
-        if (d->sideways)
+        if (d.sideways)
             CentreViewHorizontal();
         else
             CentreViewVertical();

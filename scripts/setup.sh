@@ -1,10 +1,25 @@
 #!/bin/sh
-# Installs, with apt-get, whatever Delvaro's build, game and tests need and is missing.
+# Installs, with apt-get, whatever Delvaro needs and is missing:
+#   setup.sh play   building and playing (the default)
+#   setup.sh test   that, and the tools the tests and the package checks use
 set -eu
 
-packages="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
-libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
-xvfb xauth xdotool imagemagick"
+# Building the game and its tools, and the typeface the game shows its texts in.
+play="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
+libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
+# The tests: GoogleTest and Benchmark, the level kit's Python, the game run under Xvfb
+# and looked at, and the package built, checked and validated.
+test="libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils
+libx11-dev dpkg-dev file lintian desktop-file-utils appstream man-db gzip"
+
+case "${1:-play}" in
+    play) packages=$play ;;
+    test) packages="$play $test" ;;
+    *)
+        echo "usage: setup.sh [play|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for p in $packages; do

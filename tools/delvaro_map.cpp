@@ -2,70 +2,100 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/cli/cli.h"
 #include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
+#include "world/world_state.h"
 
 using namespace delvaro;
 
 namespace {
 
+constexpr std::string_view Program = "delvaro-map";
+
+constexpr const char* UsageText =
+    "usage: delvaro-map bmp TEXT OUT.bmp [--24]\n"
+    "       delvaro-map text FILE.bmp\n"
+    "       delvaro-map check FILE.bmp\n"
+    "       delvaro-map png FILE OUT.png   (FILE: a bitmap or the text form)\n"
+    "       delvaro-map --help | --version\n";
+
+constexpr const char* HelpText =
+    "\n"
+    "Converts Delvaro level maps between the text form (40 lines of 60 characters in\n"
+    "the legend # : . o * b = B + Y V P) and the 60x40 bitmaps the game reads, and\n"
+    "checks a bitmap as the game would load it.\n"
+    "\n"
+    "  bmp     the text form as the 16-colour bitmap of the built-in levels (--24: a\n"
+    "          24-bit one)\n"
+    "  text    a bitmap in the text form, on standard output\n"
+    "  check   what a bitmap holds; exits with 1, a line for each problem, when it\n"
+    "          would not play as a sound level\n"
+    "  png     a picture of the map drawn with the game's tiles\n"
+    "\n"
+    "Exit status: 0 done, 1 a file that cannot be used or a map with problems,\n"
+    "2 bad arguments.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: delvaro-map bmp TEXT OUT.bmp [--24]\n"
-                 "       delvaro-map text FILE.bmp\n"
-                 "       delvaro-map check FILE.bmp\n"
-                 "       delvaro-map png FILE OUT.png   (FILE: a bitmap or the text form)\n");
-    return 2;
+    std::fputs(UsageText, stderr);
+    return cli::ExitBadStatus;
 }
 
+// One line on standard error naming the tool and the file; exit status 1.
+int Refuse(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "delvaro-map: %s: %s\n", path, reason.c_str());
+    return 1;
+}
+
+// A text map is 2,440 bytes; anything past a mebibyte is not one.
+constexpr size_t TextFileLimit = 1 << 20;
+
 int ToBmp(const char* textPath, const char* outPath, bool deep) {
-    std::ifstream in(textPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "delvaro-map: cannot read %s\n", textPath);
-        return 1;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, reason;
+    if (!ReadInputFile(textPath, TextFileLimit, &text, &reason)) return Refuse(textPath, reason);
     MapPicture map;
     std::string error;
-    if (!ParseMapText(text, map, &error)) {
-        std::fprintf(stderr, "delvaro-map: %s: %s\n", textPath, error.c_str());
-        return 1;
-    }
+    if (!ParseMapText(text, map, &error)) return Refuse(textPath, error);
     std::vector<uint8_t> bytes = deep ? EncodeMap24Bit(map) : EncodeMap4Bit(map);
     std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "delvaro-map: cannot write %s\n", outPath);
-        return 1;
-    }
+    out.close();
+    if (!out) return Refuse(outPath, "cannot be written");
     return 0;
 }
 
-// Reads a level file exactly as the game does.
-BmpStatus LoadMap(const char* path, MapPicture& map, BmpInfo& info) {
-    std::vector<uint8_t> buffer(LevelFileCapacity);
-    size_t length = 0;
-    uint64_t fileSize = 0;
-    if (!ReadRegularFile(path, buffer.data(), buffer.size(), &length, &fileSize))
-        return BmpStatus::Unreadable;
-    return ReadMapBitmap(buffer.data(), length, fileSize, map, &info);
+// Reads a level file as the game does. False, with the reason, when the game would
+// refuse it; `info` holds the declared size whenever the header could be read.
+bool LoadMap(const char* path, MapPicture& map, BmpInfo& info, std::string* reason) {
+    std::string bytes;
+    if (!ReadInputFile(path, LevelFileCapacity, &bytes, reason)) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
+    if (status == BmpStatus::Ok) return true;
+    const std::string game = std::string(" (the game says \"") + RefusalMessage(status) + "\")";
+    if (status == BmpStatus::WrongSize)
+        *reason = "wrong size: " + std::to_string(info.Width) + "x" + std::to_string(info.Height) +
+                  ", a level map is 60x40" + game;
+    else if (info.Width == 0 && info.Height == 0)
+        *reason = "unreadable header: not a bitmap the game reads" + game;
+    else
+        *reason = "damaged or unsupported picture data" + game;
+    return false;
 }
 
 int ToText(const char* path) {
     MapPicture map;
     BmpInfo info;
-    BmpStatus status = LoadMap(path, map, info);
-    if (status != BmpStatus::Ok) {
-        std::fprintf(stderr, "%s\n", RefusalMessage(status));
-        return 1;
-    }
+    std::string reason;
+    if (!LoadMap(path, map, info, &reason)) return Refuse(path, reason);
     std::fputs(MapToText(map).c_str(), stdout);
     return 0;
 }
@@ -75,16 +105,13 @@ std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_
 int Check(const char* path) {
     MapPicture map;
     BmpInfo info;
-    BmpStatus status = LoadMap(path, map, info);
-    if (status == BmpStatus::Unreadable) {
-        std::printf("%s\n", RefusalMessage(status));
-        return 1;
+    std::string reason;
+    if (!LoadMap(path, map, info, &reason)) {
+        if (info.Width != 0 || info.Height != 0)
+            std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
+        return Refuse(path, reason);
     }
     std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
-    if (status == BmpStatus::WrongSize) {
-        std::printf("%s\n", RefusalMessage(status));
-        return 1;
-    }
 
     // The order of the count lines: the map's material first, then what moves or is taken.
     static constexpr CellKind CountOrder[] = {
@@ -122,12 +149,50 @@ int Check(const char* path) {
                 starts.size() > 1 ? (" (read as Empty):" + list(starts, 1)).c_str() : "");
     std::printf("unknown colours: %zu%s\n", unknown.size(),
                 unknown.empty() ? "" : (" (read as Empty):" + list(unknown, 0)).c_str());
-    return 0;
+    std::fflush(stdout);
+
+    // What keeps the map from playing as a sound level, a line each.
+    std::vector<std::string> problems;
+    if (!ringGaps.empty())
+        problems.push_back("the ring of hard wall round the edge is broken at" + list(ringGaps, 0));
+    if (starts.empty()) problems.push_back("no start (the game puts the player at (1,1))");
+    if (starts.size() > 1)
+        problems.push_back(std::to_string(starts.size()) + " starts; all but " + starts[0] +
+                           " are read as Empty:" + list(starts, 1));
+    if (!unknown.empty())
+        problems.push_back(std::to_string(unknown.size()) +
+                           " cells of colours the game does not know, read as Empty:" +
+                           list(unknown, 0));
+    const std::pair<CellKind, const char*> tabled[] = {
+        {Bomb, "bombs"}, {Stone, "stones"}, {Diamond, "diamonds"},
+        {YellowEnemy, "yellow enemies"}, {OliveEnemy, "olive enemies"}};
+    for (const auto& [kind, name] : tabled)
+        if (counts[kind] > SlotCapacity)
+            problems.push_back(std::to_string(counts[kind]) + " " + name + ", more than the " +
+                               std::to_string(SlotCapacity) + " the game's table holds");
+    for (const std::string& p : problems) Refuse(path, p);
+    return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version anywhere answer at once; any other option but --24 is unknown.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << UsageText << HelpText;
+            return cli::ExitOkStatus;
+        }
+        if (cli::AnswerInfoOption(arg, Program, UsageText, std::cout)) return cli::ExitOkStatus;
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-' && arg != "--24") {
+            cli::RefuseOption(std::cerr, Program, arg);
+            return cli::ExitBadStatus;
+        }
+    }
     if (argc < 2) return Usage();
     const char* command = argv[1];
     if (std::strcmp(command, "bmp") == 0 && (argc == 4 || argc == 5)) {

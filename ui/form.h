@@ -26,6 +26,9 @@ enum class [[nodiscard]] LevelFlow : uint8_t { Continues, Ended };
 
 enum class EnemyKind : uint8_t { Yellow, Olive };
 
+// An arrow key's way: its neighbour, the player's tile facing it (play/player.cpp).
+struct ArrowDirection;
+
 // Where a new game takes its levels from. The Enter key asks when "level1.bmp" is
 // there; the harnesses say which.
 enum class LevelSource : uint8_t { AskIfFilesFound, BuiltIn, External };
@@ -107,6 +110,9 @@ public:
     // list alone (the drawing registers are still set): a search that plays out many
     // futures of a level draws none of them.
     bool DrawCells = true;
+    // The built-in level a new game of the Enter key starts at (delvaro --level);
+    // the player's own level files still begin with "level1.bmp".
+    int32_t FirstBuiltInLevel = 1;
     bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
@@ -171,7 +177,12 @@ private:
     void ReadLevelPicture();
     void PlaceCell(int x, int y);
     void ShowLevel();
+    // The steps of an arrow key.
     void ArrowKey(uint16_t Key, ShiftState Shift);
+    void PushOrTurn(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
+    void ThrowBomb(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
+    void EatNeighbour(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
+    void Walk(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
     LevelFlow Collect(CellKind kind, int32_t x, int32_t y);
 
     Platform& platform_;

@@ -2,6 +2,7 @@
 #include "ui/pictures.h"
 
 #include "ui/tiles.h"
+#include "world/bmp_headers.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,16 +13,21 @@ namespace delvaro {
 
 namespace {
 
-constexpr int kAtlasWidth = AtlasWidth;
-constexpr int kAtlasHeight = AtlasHeight;
-constexpr uint32_t kAtlasRowBytes = kAtlasWidth * 3;  // 360: no padding needed
-constexpr uint32_t kAtlasPixelBytes = kAtlasRowBytes * kAtlasHeight;
-constexpr uint32_t kAtlasOffset = 54;
-constexpr uint32_t kAtlasFileSize = kAtlasOffset + kAtlasPixelBytes;  // 64,854
+constexpr uint32_t AtlasRowBytes = AtlasWidth * 3;  // 360: no padding needed
+constexpr uint32_t AtlasPixelBytes = AtlasRowBytes * AtlasHeight;
 
-uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+// The one header the atlas has: 24 bits, bottom-up, no compression, no palette.
+constexpr BmpHeaders AtlasHeaders() {
+    BmpHeaders h;
+    h.FileSize = BmpHeadersSize + AtlasPixelBytes;  // 64,854
+    h.PixelOffset = BmpHeadersSize;
+    h.Width = AtlasWidth;
+    h.Height = AtlasHeight;
+    h.BitsPerPixel = 24;
+    h.ImageSize = AtlasPixelBytes;
+    h.XPixelsPerMetre = 3798;
+    h.YPixelsPerMetre = 3798;
+    return h;
 }
 
 uint32_t Xrgb(uint8_t r, uint8_t g, uint8_t b) {
@@ -97,25 +103,14 @@ bool DecodeJpegPlain(const uint8_t* data, unsigned long size, uint32_t* pixels) 
 }  // namespace
 
 bool DecodeAtlas(const uint8_t* data, size_t size, uint32_t* pixels) {
-    if (!data || size != kAtlasFileSize) return false;
-    const bool header_ok = data[0] == 'B' && data[1] == 'M' &&
-                           Le32(data + 2) == kAtlasFileSize &&  // file size
-                           Le32(data + 6) == 0 &&               // reserved
-                           Le32(data + 10) == kAtlasOffset &&   // pixel data offset
-                           Le32(data + 14) == 40 &&             // info header size
-                           Le32(data + 18) == kAtlasWidth &&
-                           Le32(data + 22) == kAtlasHeight &&   // positive: bottom-up
-                           Le16(data + 26) == 1 &&              // planes
-                           Le16(data + 28) == 24 &&             // bits per pixel
-                           Le32(data + 30) == 0 &&              // no compression
-                           Le32(data + 34) == kAtlasPixelBytes &&
-                           Le32(data + 38) == 3798 && Le32(data + 42) == 3798 &&
-                           Le32(data + 46) == 0 && Le32(data + 50) == 0;  // no palette
-    if (!header_ok) return false;
-    for (int y = 0; y < kAtlasHeight; ++y) {
-        const uint8_t* src = data + kAtlasOffset + (kAtlasHeight - 1 - y) * kAtlasRowBytes;
-        uint32_t* out = pixels + y * kAtlasWidth;
-        for (int x = 0; x < kAtlasWidth; ++x, src += 3) out[x] = Xrgb(src[2], src[1], src[0]);
+    constexpr BmpHeaders expected = AtlasHeaders();
+    BmpHeaders headers;
+    if (size != expected.FileSize || !ReadBmpHeaders(data, size, &headers)) return false;
+    if (headers != expected) return false;
+    for (int y = 0; y < AtlasHeight; ++y) {
+        const uint8_t* src = data + BmpHeadersSize + (AtlasHeight - 1 - y) * AtlasRowBytes;
+        uint32_t* out = pixels + y * AtlasWidth;
+        for (int x = 0; x < AtlasWidth; ++x, src += 3) out[x] = Xrgb(src[2], src[1], src[0]);
     }
     return true;
 }

@@ -37,6 +37,8 @@
 
 #include <cstdint>
 
+#include "world/bmp_headers.h"
+
 namespace delvaro {
 
 namespace {
@@ -47,14 +49,6 @@ constexpr uint32_t CompressionRle4 = 2;
 constexpr uint32_t CompressionBitfields = 3;
 constexpr uint32_t CompressionAlphaBitfields = 6;
 
-constexpr uint64_t FileHeaderSize = 14;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // One colour channel of a masked pixel: where it sits and how wide it is.
 struct Channel {
@@ -139,7 +133,7 @@ BmpStatus DecodeUncompressed(const uint8_t* data, size_t length, const Layout& l
                 const uint8_t* p = row + x * 3;
                 colour = (Rgb{p[2]} << 16) | (Rgb{p[1]} << 8) | p[0];
             } else if (masked) {
-                const uint32_t pixel = lay.Bpp == 16 ? U16(row + x * 2) : U32(row + x * 4);
+                const uint32_t pixel = lay.Bpp == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
                 colour = (lay.Red.Extract(pixel) << 16) | (lay.Green.Extract(pixel) << 8) |
                          lay.Blue.Extract(pixel);
             }
@@ -214,103 +208,124 @@ BmpStatus DecodeRle(const uint8_t* data, size_t length, const Layout& lay, MapPi
     }
 }
 
+// The 12-byte core header: a size in 16 bits, always bottom-up, 3-byte palette entries.
+bool ReadCoreHeader(const uint8_t* h, Layout& lay, unsigned* planes) {
+    lay.Width = Le16(h + 4);
+    lay.Height = Le16(h + 6);
+    *planes = Le16(h + 8);
+    lay.Bpp = Le16(h + 10);
+    lay.PaletteEntrySize = 3;
+    return lay.Bpp == 1 || lay.Bpp == 4 || lay.Bpp == 8 || lay.Bpp == 24;
+}
+
+// Whether the compression goes with the depth (and RLE with bottom-up rows).
+bool CompressionFits(const Layout& lay) {
+    switch (lay.Compression) {
+        case CompressionRgb:
+            return lay.Bpp == 1 || lay.Bpp == 4 || lay.Bpp == 8 || lay.Bpp == 16 ||
+                   lay.Bpp == 24 || lay.Bpp == 32;
+        case CompressionRle8: return lay.Bpp == 8 && !lay.TopDown;
+        case CompressionRle4: return lay.Bpp == 4 && !lay.TopDown;
+        case CompressionBitfields:
+        case CompressionAlphaBitfields: return lay.Bpp == 16 || lay.Bpp == 32;
+        default: return false;
+    }
+}
+
+// The red, green and blue masks of a 16- or 32-bit picture: each one run of bits, inside
+// the pixel, none overlapping another.
+bool SetChannels(Layout& lay, const uint32_t (&masks)[3]) {
+    const uint32_t limit = lay.Bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    if (!lay.Red.Set(masks[0]) || !lay.Green.Set(masks[1]) || !lay.Blue.Set(masks[2]))
+        return false;
+    if ((masks[0] | masks[1] | masks[2]) > limit) return false;
+    return !((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]));
+}
+
+// The 40-byte info header or a longer one: a signed size (a negative height is top-down),
+// the compression, the palette's colour count and the masks. The masks follow a 40-byte
+// header (`*maskBytes` of them) and are part of the longer ones; without masks a 16-bit
+// picture is 5-5-5 and a 32-bit one 8-8-8.
+bool ReadInfoHeader(const uint8_t* data, size_t length, Layout& lay, unsigned* planes,
+                    uint64_t* colours, uint64_t* maskBytes) {
+    const uint8_t* h = data + FileHeaderSize;
+    const int32_t w = static_cast<int32_t>(Le32(h + 4));
+    const int32_t hgt = static_cast<int32_t>(Le32(h + 8));
+    lay.Width = w;
+    lay.TopDown = hgt < 0;
+    lay.Height = hgt < 0 ? -int64_t{hgt} : int64_t{hgt};
+    *planes = Le16(h + 12);
+    lay.Bpp = Le16(h + 14);
+    lay.Compression = Le32(h + 16);
+    *colours = Le32(h + 32);
+
+    uint32_t masks[3] = {0, 0, 0};
+    const bool fields =
+        lay.Compression == CompressionBitfields || lay.Compression == CompressionAlphaBitfields;
+    if (fields) {
+        const uint8_t* m = h + 40;
+        if (lay.HeaderSize == 40) {
+            *maskBytes = lay.Compression == CompressionBitfields ? 12 : 16;
+            if (FileHeaderSize + lay.HeaderSize + *maskBytes > length) return false;
+        }
+        masks[0] = Le32(m);
+        masks[1] = Le32(m + 4);
+        masks[2] = Le32(m + 8);
+    } else if (lay.Bpp == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    } else if (lay.Bpp == 32) {
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+    }
+
+    if (!CompressionFits(lay)) return false;
+    if (lay.Bpp == 16 || lay.Bpp == 32) return SetChannels(lay, masks);
+    return true;
+}
+
+// The palette: 2^bpp entries unless the header gives a count, never more than 2^bpp,
+// all before the pixel data, which starts inside the file.
+bool PlacePalette(size_t length, uint64_t fileSize, uint64_t colours, uint64_t maskBytes,
+                  Layout& lay) {
+    if (lay.Bpp <= 8) {
+        const uint64_t most = uint64_t{1} << lay.Bpp;
+        if (colours == 0) colours = most;
+        if (colours > most) return false;
+    }
+    lay.PaletteStart = FileHeaderSize + lay.HeaderSize + maskBytes;
+    lay.PaletteCount = lay.Bpp <= 8 ? colours : 0;
+    const uint64_t paletteEnd = lay.PaletteStart + colours * lay.PaletteEntrySize;
+    if (paletteEnd > length) return false;
+    return lay.PixelOffset >= paletteEnd && lay.PixelOffset <= fileSize;
+}
+
 // Reads the headers, masks and palette into `lay`; Ok when they are sound.
 BmpStatus ReadLayout(const uint8_t* data, size_t length, uint64_t fileSize, Layout& lay,
                      BmpInfo* info) {
     if (length < FileHeaderSize + 4) return BmpStatus::Unreadable;
     if (data[0] != 'B' || data[1] != 'M') return BmpStatus::Unreadable;
-    lay.PixelOffset = U32(data + 10);
-    lay.HeaderSize = U32(data + 14);
+    lay.PixelOffset = Le32(data + 10);
+    lay.HeaderSize = Le32(data + 14);
     const uint32_t hs = lay.HeaderSize;
     if (hs != 12 && hs != 40 && hs != 52 && hs != 56 && hs != 108 && hs != 124)
         return BmpStatus::Unreadable;
     if (FileHeaderSize + hs > length) return BmpStatus::Unreadable;
-    const uint8_t* h = data + FileHeaderSize;
 
     unsigned planes = 0;
     uint64_t colours = 0;
     uint64_t maskBytes = 0;
-    uint32_t masks[3] = {0, 0, 0};
-    if (hs == 12) {
-        lay.Width = U16(h + 4);
-        lay.Height = U16(h + 6);
-        planes = U16(h + 8);
-        lay.Bpp = U16(h + 10);
-        lay.PaletteEntrySize = 3;
-        if (lay.Bpp != 1 && lay.Bpp != 4 && lay.Bpp != 8 && lay.Bpp != 24)
-            return BmpStatus::Unreadable;
-    } else {
-        const int32_t w = static_cast<int32_t>(U32(h + 4));
-        const int32_t hgt = static_cast<int32_t>(U32(h + 8));
-        lay.Width = w;
-        lay.TopDown = hgt < 0;
-        lay.Height = hgt < 0 ? -int64_t{hgt} : int64_t{hgt};
-        planes = U16(h + 12);
-        lay.Bpp = U16(h + 14);
-        lay.Compression = U32(h + 16);
-        colours = U32(h + 32);
-        const bool fields = lay.Compression == CompressionBitfields ||
-                            lay.Compression == CompressionAlphaBitfields;
-        if (fields) {
-            const uint8_t* m = h + 40;
-            if (hs == 40) {
-                maskBytes = lay.Compression == CompressionBitfields ? 12 : 16;
-                if (FileHeaderSize + hs + maskBytes > length) return BmpStatus::Unreadable;
-            }
-            masks[0] = U32(m);
-            masks[1] = U32(m + 4);
-            masks[2] = U32(m + 8);
-        } else if (lay.Bpp == 16) {
-            masks[0] = 0x7C00;
-            masks[1] = 0x03E0;
-            masks[2] = 0x001F;
-        } else if (lay.Bpp == 32) {
-            masks[0] = 0x00FF0000;
-            masks[1] = 0x0000FF00;
-            masks[2] = 0x000000FF;
-        }
-
-        bool fits = false;
-        switch (lay.Compression) {
-            case CompressionRgb:
-                fits = lay.Bpp == 1 || lay.Bpp == 4 || lay.Bpp == 8 || lay.Bpp == 16 ||
-                       lay.Bpp == 24 || lay.Bpp == 32;
-                break;
-            case CompressionRle8: fits = lay.Bpp == 8 && !lay.TopDown; break;
-            case CompressionRle4: fits = lay.Bpp == 4 && !lay.TopDown; break;
-            case CompressionBitfields:
-            case CompressionAlphaBitfields: fits = lay.Bpp == 16 || lay.Bpp == 32; break;
-            default: fits = false; break;
-        }
-        if (!fits) return BmpStatus::Unreadable;
-
-        if (lay.Bpp == 16 || lay.Bpp == 32) {
-            const uint32_t limit = lay.Bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-            if (!lay.Red.Set(masks[0]) || !lay.Green.Set(masks[1]) || !lay.Blue.Set(masks[2]))
-                return BmpStatus::Unreadable;
-            if ((masks[0] | masks[1] | masks[2]) > limit) return BmpStatus::Unreadable;
-            if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
-                return BmpStatus::Unreadable;
-        }
-    }
-    if (planes != 1) return BmpStatus::Unreadable;
+    const bool sound = hs == 12 ? ReadCoreHeader(data + FileHeaderSize, lay, &planes)
+                                : ReadInfoHeader(data, length, lay, &planes, &colours, &maskBytes);
+    if (!sound || planes != 1) return BmpStatus::Unreadable;
     if (lay.Width <= 0 || lay.Height <= 0 || lay.Height > INT32_MAX) return BmpStatus::Unreadable;
     if (info) {
         info->Width = static_cast<int32_t>(lay.Width);
         info->Height = static_cast<int32_t>(lay.Height);
     }
-
-    // The palette: 2^bpp entries unless the header gives a count; never more than 2^bpp.
-    if (lay.Bpp <= 8) {
-        const uint64_t most = uint64_t{1} << lay.Bpp;
-        if (colours == 0) colours = most;
-        if (colours > most) return BmpStatus::Unreadable;
-    }
-    lay.PaletteStart = FileHeaderSize + hs + maskBytes;
-    lay.PaletteCount = lay.Bpp <= 8 ? colours : 0;
-    const uint64_t paletteEnd = lay.PaletteStart + colours * lay.PaletteEntrySize;
-    if (paletteEnd > length) return BmpStatus::Unreadable;
-    if (lay.PixelOffset < paletteEnd || lay.PixelOffset > fileSize) return BmpStatus::Unreadable;
+    if (!PlacePalette(length, fileSize, colours, maskBytes, lay)) return BmpStatus::Unreadable;
     return BmpStatus::Ok;
 }
 

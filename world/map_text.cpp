@@ -1,6 +1,8 @@
 // The text form of a level map and the two bitmap encodings the game writes.
 #include "world/map_text.h"
 
+#include "world/bmp_headers.h"
+
 namespace delvaro {
 
 namespace {
@@ -25,35 +27,20 @@ constexpr Rgb Palette16[16] = {
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-void Put16(std::vector<uint8_t>& out, unsigned v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// File header and a 40-byte info header.
-void PutHeaders(std::vector<uint8_t>& out, uint32_t fileSize, uint32_t dataOffset, unsigned bpp,
-                uint32_t imageSize, uint32_t xppm, uint32_t yppm, uint32_t coloursUsed) {
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, fileSize);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, dataOffset);
-    Put32(out, 40);
-    Put32(out, GridColumns);
-    Put32(out, GridRows);
-    Put16(out, 1);
-    Put16(out, bpp);
-    Put32(out, 0);  // no compression
-    Put32(out, imageSize);
-    Put32(out, xppm);
-    Put32(out, yppm);
-    Put32(out, coloursUsed);
-    Put32(out, 0);
+// The headers of a 60 by 40 map bitmap with no compression.
+BmpHeaders MapHeaders(uint32_t fileSize, uint32_t dataOffset, uint16_t bpp, uint32_t imageSize,
+                      uint32_t xppm, uint32_t yppm, uint32_t coloursUsed) {
+    BmpHeaders h;
+    h.FileSize = fileSize;
+    h.PixelOffset = dataOffset;
+    h.Width = GridColumns;
+    h.Height = GridRows;
+    h.BitsPerPixel = bpp;
+    h.ImageSize = imageSize;
+    h.XPixelsPerMetre = xppm;
+    h.YPixelsPerMetre = yppm;
+    h.ColoursUsed = coloursUsed;
+    return h;
 }
 
 }  // namespace
@@ -75,6 +62,8 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
         if (error) *error = "line " + std::to_string(line) + ": " + what;
         return false;
     };
+    // A UTF-8 byte order mark, as some editors write, is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int row = 0;
     int lineNo = 0;
     size_t pos = 0;
@@ -88,8 +77,27 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
             return fail(lineNo, "more than 40 lines");
         }
-        if (line.size() != GridColumns)
-            return fail(lineNo, "expected 60 characters, found " + std::to_string(line.size()));
+        // Lengths and columns count characters: a letter outside ASCII is one, however
+        // many bytes UTF-8 gives it.
+        size_t characters = 0, firstWide = std::string_view::npos, wideColumn = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            if ((byte & 0xC0) == 0x80) continue;
+            if (byte >= 0x80 && firstWide == std::string_view::npos) {
+                firstWide = i;
+                wideColumn = characters;
+            }
+            ++characters;
+        }
+        if (characters != GridColumns)
+            return fail(lineNo, "expected 60 characters, found " + std::to_string(characters));
+        if (firstWide != std::string_view::npos) {
+            size_t end = firstWide + 1;
+            while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+            return fail(lineNo, "column " + std::to_string(wideColumn) + ": '" +
+                                    std::string(line.substr(firstWide, end - firstWide)) +
+                                    "' is not in the legend # : . o * b = B + Y V P");
+        }
         for (int x = 0; x < GridColumns; ++x) {
             Rgb c;
             if (!ColourOfLegend(line[x], &c))
@@ -121,7 +129,7 @@ std::string MapToText(const MapPicture& map) {
 std::vector<uint8_t> EncodeMap4Bit(const MapPicture& map) {
     std::vector<uint8_t> out;
     out.reserve(1398);
-    PutHeaders(out, 1398, 118, 4, 1280, 3790, 3800, 16);
+    PutBmpHeaders(out, MapHeaders(1398, 118, 4, 1280, 3790, 3800, 16));
     for (Rgb c : Palette16) {
         out.push_back(static_cast<uint8_t>(c & 0xFF));
         out.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
@@ -147,7 +155,7 @@ std::vector<uint8_t> EncodeMap24Bit(const MapPicture& map) {
     const uint32_t imageSize = rowBytes * GridRows;
     std::vector<uint8_t> out;
     out.reserve(54 + imageSize);
-    PutHeaders(out, 54 + imageSize, 54, 24, imageSize, 3780, 3780, 0);
+    PutBmpHeaders(out, MapHeaders(54 + imageSize, 54, 24, imageSize, 3780, 3780, 0));
     for (int y = GridRows - 1; y >= 0; --y) {
         for (int x = 0; x < GridColumns; ++x) {
             Rgb c = map.At(x, y);

@@ -1,11 +1,12 @@
 // ScriptedPlatform: the stand-in for the window system used by tests and delvaro-sim.
 //
-// Answers to questions are queued in advance; every box is recorded (and can be echoed
-// as it happens); the clock is a flag that the script advances by whole intervals;
-// sound cues are written down, not played; nothing is drawn and nothing sleeps. Files
-// are the real working directory's.
+// Answers to questions are queued in advance; boxes are counted, the last few kept (and
+// can be echoed as they happen); the clock is a flag that the script advances by whole
+// intervals; sound cues are written down, not played; nothing is drawn and nothing
+// sleeps. Files are the real working directory's.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -24,9 +25,9 @@ struct UnansweredQuestion : std::runtime_error {
 class ScriptedPlatform : public Platform {
 public:
     struct Box {
-        bool question;
+        bool question = false;
         std::string text;
-        bool answer;  // questions only
+        bool answer = false;  // questions only
     };
 
     ScriptedPlatform(int width = 1024, int height = 768) : width_(width), height_(height) {}
@@ -38,8 +39,33 @@ public:
     void QueueAnswer(bool yes) { answers_.push_back(yes); }
     size_t PendingAnswers() const { return answers_.size(); }
 
-    // Every box shown, in order.
-    std::vector<Box> boxes;
+    // The boxes shown: how many, the first, and the last few. A run of millions of
+    // questions keeps no more than `Kept` and the first.
+    class BoxLog {
+    public:
+        static constexpr size_t Kept = 16;
+        size_t size() const { return total_; }
+        bool empty() const { return total_ == 0; }
+        // Box `i`, counted from the first shown; only the first and the last Kept are
+        // still held.
+        const Box& operator[](size_t i) const {
+            if (i == 0 && total_ > 0) return first_;
+            if (i >= total_ || total_ - i > Kept) throw std::out_of_range("box no longer held");
+            return ring_[i % Kept];
+        }
+        const Box& front() const { return (*this)[0]; }
+        const Box& back() const { return (*this)[total_ - 1]; }
+        void push_back(Box box) {
+            if (total_ == 0) first_ = box;
+            ring_[total_++ % Kept] = std::move(box);
+        }
+
+    private:
+        Box first_{};
+        std::array<Box, Kept> ring_{};
+        size_t total_ = 0;
+    };
+    BoxLog boxes;
     // Called as each box is shown (after the answer is taken, for a question).
     std::function<void(const Box&)> onBox;
 

@@ -25,19 +25,24 @@ constexpr int ButtonHeight = 23;
 constexpr int ButtonGap = 8;
 constexpr int MinWidth = 220;
 
-void HLine(const Target& t, int x, int y, int w, Colour c) { Fill(t, t.Bounds(), IRect{x, y, w, 1}, c); }
-void VLine(const Target& t, int x, int y, int h, Colour c) { Fill(t, t.Bounds(), IRect{x, y, 1, h}, c); }
+// Lines `s` pixels thick, the width of a pixel at the box's scale.
+void HLine(const Target& t, int x, int y, int w, int s, Colour c) {
+    Fill(t, t.Bounds(), IRect{x, y, w, s}, c);
+}
+void VLine(const Target& t, int x, int y, int h, int s, Colour c) {
+    Fill(t, t.Bounds(), IRect{x, y, s, h}, c);
+}
 
 // A two-pixel raised edge: light above and left, shadow below and right.
-void Raised(const Target& t, IRect r, Colour outerLight, Colour innerLight) {
-    HLine(t, r.x, r.y, r.w - 1, outerLight);
-    VLine(t, r.x, r.y, r.h - 1, outerLight);
-    HLine(t, r.x, r.y + r.h - 1, r.w, DarkShadow);
-    VLine(t, r.x + r.w - 1, r.y, r.h, DarkShadow);
-    HLine(t, r.x + 1, r.y + 1, r.w - 3, innerLight);
-    VLine(t, r.x + 1, r.y + 1, r.h - 3, innerLight);
-    HLine(t, r.x + 1, r.y + r.h - 2, r.w - 2, Shadow);
-    VLine(t, r.x + r.w - 2, r.y + 1, r.h - 2, Shadow);
+void Raised(const Target& t, IRect r, Colour outerLight, Colour innerLight, int s) {
+    HLine(t, r.x, r.y, r.w - s, s, outerLight);
+    VLine(t, r.x, r.y, r.h - s, s, outerLight);
+    HLine(t, r.x, r.y + r.h - s, r.w, s, DarkShadow);
+    VLine(t, r.x + r.w - s, r.y, r.h, s, DarkShadow);
+    HLine(t, r.x + s, r.y + s, r.w - 3 * s, s, innerLight);
+    VLine(t, r.x + s, r.y + s, r.h - 3 * s, s, innerLight);
+    HLine(t, r.x + s, r.y + r.h - 2 * s, r.w - 2 * s, s, Shadow);
+    VLine(t, r.x + r.w - 2 * s, r.y + s, r.h - 2 * s, s, Shadow);
 }
 
 Colour Lerp(Colour a, Colour b, int i, int n) {
@@ -48,15 +53,21 @@ Colour Lerp(Colour a, Colour b, int i, int n) {
 }  // namespace
 
 BoxView::BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth,
-                 int windowHeight)
-    : kind_(kind) {
-    fonts.Render("Delvaro", TextHeight, true, false, &caption_);
-    lineSkip_ = fonts.LineSkip(TextHeight, false);
+                 int windowHeight, int scale)
+    : kind_(kind), scale_(scale < 1 ? 1 : scale) {
+    // Every size is the unscaled one times the scale; the texts are drawn at the scaled
+    // size by the font.
+    const int s = scale_;
+    const int textSize = TextHeight * s, frame = Frame * s, margin = Margin * s;
+    const int iconSize = IconSize * s, buttonWidth = ButtonWidth * s;
+    const int buttonGap = ButtonGap * s;
+    fonts.Render("Delvaro", textSize, true, false, &caption_);
+    lineSkip_ = fonts.LineSkip(textSize, false);
     int textWidth = 0;
     while (true) {
         size_t br = text.find("\r\n");
         lines_.emplace_back();
-        fonts.Render(text.substr(0, br), TextHeight, false, false, &lines_.back());
+        fonts.Render(text.substr(0, br), textSize, false, false, &lines_.back());
         if (lines_.back().width > textWidth) textWidth = lines_.back().width;
         if (br == std::string_view::npos) break;
         text.remove_prefix(br + 2);
@@ -64,35 +75,38 @@ BoxView::BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int window
     const int textHeight = static_cast<int>(lines_.size()) * lineSkip_;
 
     const bool question = kind == BoxKind::Question;
-    const char* names[2] = {question ? "Yes" : "OK", "No"};
+    // The buttons of a Russian desktop's standard boxes.
+    const char* names[2] = {question ? "Да" : "ОК", "Нет"};
     buttons_.resize(question ? 2 : 1);
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        fonts.Render(names[i], TextHeight, false, false, &buttons_[i].label);
-    if (question) fonts.Render("?", 24, true, false, &questionMark_);
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i].text = names[i];
+        fonts.Render(names[i], textSize, false, false, &buttons_[i].label);
+    }
+    if (question) fonts.Render("?", 24 * s, true, false, &questionMark_);
 
-    const int iconPart = question ? IconSize + Margin : 0;
+    const int iconPart = question ? iconSize + margin : 0;
     const int n = ButtonCount();
-    const int buttonsWidth = n * ButtonWidth + (n - 1) * ButtonGap;
-    int w = 2 * Frame + 2 * Margin + iconPart + textWidth;
-    if (w < 2 * Frame + 2 * Margin + buttonsWidth) w = 2 * Frame + 2 * Margin + buttonsWidth;
-    if (w < caption_.width + 60) w = caption_.width + 60;
-    if (w < MinWidth) w = MinWidth;
-    const int contentHeight = question && textHeight < IconSize ? IconSize : textHeight;
-    const int clientTop = Frame + TitleHeight + 1;
-    const int buttonsTop = clientTop + Margin + contentHeight + 16;
-    const int h = buttonsTop + ButtonHeight + 12 + Frame;
+    const int buttonsWidth = n * buttonWidth + (n - 1) * buttonGap;
+    int w = 2 * frame + 2 * margin + iconPart + textWidth;
+    if (w < 2 * frame + 2 * margin + buttonsWidth) w = 2 * frame + 2 * margin + buttonsWidth;
+    if (w < caption_.width + 60 * s) w = caption_.width + 60 * s;
+    if (w < MinWidth * s) w = MinWidth * s;
+    const int contentHeight = question && textHeight < iconSize ? iconSize : textHeight;
+    const int clientTop = frame + (TitleHeight + 1) * s;
+    const int buttonsTop = clientTop + margin + contentHeight + 16 * s;
+    const int h = buttonsTop + (ButtonHeight + 12) * s + frame;
 
     bounds_ = IRect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
     const int ox = bounds_.x, oy = bounds_.y;
-    titleBar_ = IRect{ox + Frame, oy + Frame, w - 2 * Frame, TitleHeight};
-    iconLeft_ = ox + Frame + Margin;
-    iconTop_ = oy + clientTop + Margin + (contentHeight - IconSize) / 2;
-    textLeft_ = ox + Frame + Margin + iconPart;
-    textTop_ = oy + clientTop + Margin + (contentHeight - textHeight) / 2;
+    titleBar_ = IRect{ox + frame, oy + frame, w - 2 * frame, TitleHeight * s};
+    iconLeft_ = ox + frame + margin;
+    iconTop_ = oy + clientTop + margin + (contentHeight - iconSize) / 2;
+    textLeft_ = ox + frame + margin + iconPart;
+    textTop_ = oy + clientTop + margin + (contentHeight - textHeight) / 2;
     int bx = ox + (w - buttonsWidth) / 2;
     for (Button& b : buttons_) {
-        b.box = IRect{bx, oy + buttonsTop, ButtonWidth, ButtonHeight};
-        bx += ButtonWidth + ButtonGap;
+        b.box = IRect{bx, oy + buttonsTop, buttonWidth, ButtonHeight * s};
+        bx += buttonWidth + buttonGap;
     }
 }
 
@@ -109,39 +123,41 @@ int BoxView::ButtonAt(int x, int y) const {
 }
 
 void BoxView::DrawButton(const Target& t, const Button& b, bool focused) const {
+    const int s = scale_;
     IRect r = b.box;
     Fill(t, t.Bounds(), r, Face);
     if (focused) {
         // The focused button is the default one: a black ring around its edge.
-        HLine(t, r.x, r.y, r.w, Ink);
-        HLine(t, r.x, r.y + r.h - 1, r.w, Ink);
-        VLine(t, r.x, r.y, r.h, Ink);
-        VLine(t, r.x + r.w - 1, r.y, r.h, Ink);
-        r = IRect{r.x + 1, r.y + 1, r.w - 2, r.h - 2};
+        HLine(t, r.x, r.y, r.w, s, Ink);
+        HLine(t, r.x, r.y + r.h - s, r.w, s, Ink);
+        VLine(t, r.x, r.y, r.h, s, Ink);
+        VLine(t, r.x + r.w - s, r.y, r.h, s, Ink);
+        r = IRect{r.x + s, r.y + s, r.w - 2 * s, r.h - 2 * s};
     }
-    Raised(t, r, Light, Face);
+    Raised(t, r, Light, Face, s);
     Blend(t, t.Bounds(), b.label, b.box.x + (b.box.w - b.label.width) / 2,
           b.box.y + (b.box.h - b.label.height) / 2, Ink);
     if (focused) {
         // A dotted focus rectangle inside the edge.
-        IRect f{b.box.x + 4, b.box.y + 4, b.box.w - 8, b.box.h - 8};
-        for (int x = 0; x < f.w; x += 2) {
-            Fill(t, t.Bounds(), IRect{f.x + x, f.y, 1, 1}, Ink);
-            Fill(t, t.Bounds(), IRect{f.x + x, f.y + f.h - 1, 1, 1}, Ink);
+        IRect f{b.box.x + 4 * s, b.box.y + 4 * s, b.box.w - 8 * s, b.box.h - 8 * s};
+        for (int x = 0; x < f.w; x += 2 * s) {
+            Fill(t, t.Bounds(), IRect{f.x + x, f.y, s, s}, Ink);
+            Fill(t, t.Bounds(), IRect{f.x + x, f.y + f.h - s, s, s}, Ink);
         }
-        for (int y = 0; y < f.h; y += 2) {
-            Fill(t, t.Bounds(), IRect{f.x, f.y + y, 1, 1}, Ink);
-            Fill(t, t.Bounds(), IRect{f.x + f.w - 1, f.y + y, 1, 1}, Ink);
+        for (int y = 0; y < f.h; y += 2 * s) {
+            Fill(t, t.Bounds(), IRect{f.x, f.y + y, s, s}, Ink);
+            Fill(t, t.Bounds(), IRect{f.x + f.w - s, f.y + y, s, s}, Ink);
         }
     }
 }
 
 void BoxView::DrawQuestionIcon(const Target& t, int left, int top) const {
     // A filled disc with a darker rim, smoothed by sampling each pixel 4 by 4.
-    const float c = IconSize / 2.0f, outer = c - 0.5f, inner = outer - 1.5f;
+    const int size = IconSize * scale_;
+    const float c = size / 2.0f, outer = c - 0.5f * scale_, inner = outer - 1.5f * scale_;
     IRect clip = t.Bounds();
-    for (int y = 0; y < IconSize; ++y) {
-        for (int x = 0; x < IconSize; ++x) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             int inDisc = 0, inFill = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
@@ -159,18 +175,18 @@ void BoxView::DrawQuestionIcon(const Target& t, int left, int top) const {
             dst = Mix(rim, IconFill, static_cast<unsigned>(inFill * 255 / 16));
         }
     }
-    Blend(t, clip, questionMark_, left + (IconSize - questionMark_.width) / 2,
-          top + (IconSize - questionMark_.height) / 2, Light);
+    Blend(t, clip, questionMark_, left + (size - questionMark_.width) / 2,
+          top + (size - questionMark_.height) / 2, Light);
 }
 
 void BoxView::Draw(const Target& t) const {
     const IRect b = bounds_;
     Fill(t, t.Bounds(), b, Face);
-    Raised(t, b, Face, Light);
+    Raised(t, b, Face, Light, scale_);
     for (int x = 0; x < titleBar_.w; ++x)
         Fill(t, t.Bounds(), IRect{titleBar_.x + x, titleBar_.y, 1, titleBar_.h},
              Lerp(TitleLeft, TitleRight, x, titleBar_.w));
-    Blend(t, titleBar_, caption_, titleBar_.x + 5,
+    Blend(t, titleBar_, caption_, titleBar_.x + 5 * scale_,
           titleBar_.y + (titleBar_.h - caption_.height) / 2, Light);
 
     if (kind_ == BoxKind::Question) DrawQuestionIcon(t, iconLeft_, iconTop_);

@@ -1,6 +1,6 @@
 // The modal boxes drawn inside the game window: their layout and their drawing.
 //
-// The plain message has one OK button; the Yes/No question has an icon and two buttons.
+// The plain message has one button, "ОК"; the question has an icon and two, "Да" and "Нет".
 // The platform runs their key loop.
 #pragma once
 
@@ -16,15 +16,18 @@ enum class BoxKind { Message, Question };
 
 class BoxView {
 public:
-    // Lays the box out centred on a window of the given size. The text's lines are
-    // separated by "\r\n".
+    // Lays the box out centred on a window of the given size in real pixels, every
+    // part of it `scale` times its plain size. The text's lines are separated by "\r\n".
     BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth,
-            int windowHeight);
+            int windowHeight, int scale = 1);
 
     IRect Bounds() const { return bounds_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     // The focused button: 0 is OK or Yes, 1 is No.
     int Focus() const { return focus_; }
+    // A button's text and its rectangle in window coordinates.
+    std::string_view ButtonText(int button) const { return buttons_[button].text; }
+    IRect ButtonBounds(int button) const { return buttons_[button].box; }
     void SetFocus(int button);
     // The button under a window position, or -1.
     int ButtonAt(int x, int y) const;
@@ -34,12 +37,14 @@ public:
 private:
     struct Button {
         IRect box;  // window coordinates
+        std::string_view text;
         Mask label;
     };
     void DrawButton(const Target& t, const Button& b, bool focused) const;
     void DrawQuestionIcon(const Target& t, int left, int top) const;
 
     BoxKind kind_;
+    int scale_;
     IRect bounds_{};
     IRect titleBar_{};
     Mask caption_;

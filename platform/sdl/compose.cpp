@@ -18,26 +18,6 @@ void ForEachLabel(Form& f, F&& fn) {
         fn(*l);
 }
 
-void DrawImage(const TForm1& form, const TImage& image, const Target& t, IRect area) {
-    if (!image.Visible || image.Pixels == nullptr) return;
-    IRect box = Intersect(area, form.ScreenRect(image));
-    CopyPicture(t, box, image.Pixels, image.PixelsWidth, image.PixelsHeight, image.Left,
-                image.Top);
-}
-
-void DrawGauge(const TForm1& form, const TGauge& g, const Target& t, IRect area) {
-    if (!g.Visible) return;
-    IRect box = form.ScreenRect(g);
-    Fill(t, area, box, g.BackColour);
-    long long span = static_cast<long long>(g.MaxValue) - g.MinValue;
-    if (span <= 0) return;
-    long long done = static_cast<long long>(g.Progress) - g.MinValue;
-    if (done < 0) done = 0;
-    if (done > span) done = span;
-    int filled = static_cast<int>(done * box.w / span);
-    Fill(t, area, IRect{box.x, box.y, filled, box.h}, g.ForeColour);
-}
-
 // The first and last rows of a mask that hold any ink; -1 when it is blank.
 std::pair<int, int> InkRows(const Mask& m) {
     int first = -1, last = -1;
@@ -55,6 +35,34 @@ std::pair<int, int> InkRows(const Mask& m) {
 
 }  // namespace
 
+void Compositor::SetScale(int scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    cache_.clear();
+}
+
+void Compositor::DrawImage(const TForm1& form, const TImage& image, const Target& t,
+                           IRect area) {
+    if (!image.Visible || image.Pixels == nullptr) return;
+    IRect box = Intersect(area, Scaled(form.ScreenRect(image), scale_));
+    CopyPicture(t, box, image.Pixels, image.PixelsWidth, image.PixelsHeight,
+                image.Left * scale_, image.Top * scale_, scale_);
+}
+
+void Compositor::DrawGauge(const TForm1& form, const TGauge& g, const Target& t, IRect area) {
+    if (!g.Visible) return;
+    IRect box = form.ScreenRect(g);
+    Fill(t, area, Scaled(box, scale_), g.BackColour);
+    long long span = static_cast<long long>(g.MaxValue) - g.MinValue;
+    if (span <= 0) return;
+    long long done = static_cast<long long>(g.Progress) - g.MinValue;
+    if (done < 0) done = 0;
+    if (done > span) done = span;
+    // The filled part is a whole number of logical pixels, as the form has it.
+    int filled = static_cast<int>(done * box.w / span);
+    Fill(t, area, Scaled(IRect{box.x, box.y, filled, box.h}, scale_), g.ForeColour);
+}
+
 const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
     RenderedText* entry = nullptr;
     for (RenderedText& r : cache_)
@@ -66,12 +74,14 @@ const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
         entry->charHeight = -1;
     }
     std::string_view text = label.Caption();
-    if (entry->text == text && entry->charHeight == label.CharHeight &&
-        entry->bold == label.Bold && entry->underline == label.Underline)
+    // The font draws the text at the scaled size itself, never enlarged afterwards.
+    const int charHeight = label.CharHeight * scale_;
+    if (entry->text == text && entry->charHeight == charHeight && entry->bold == label.Bold &&
+        entry->underline == label.Underline)
         return *entry;
 
     entry->text.assign(text);
-    entry->charHeight = label.CharHeight;
+    entry->charHeight = charHeight;
     entry->bold = label.Bold;
     entry->underline = label.Underline;
     entry->lines.clear();
@@ -79,7 +89,7 @@ const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
     while (true) {
         size_t br = text.find("\r\n");
         entry->lines.emplace_back();
-        fonts_.Render(text.substr(0, br), label.CharHeight, label.Bold, label.Underline,
+        fonts_.Render(text.substr(0, br), charHeight, label.Bold, label.Underline,
                       &entry->lines.back());
         if (br == std::string_view::npos) break;
         text.remove_prefix(br + 2);
@@ -97,7 +107,8 @@ const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
 void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target& t,
                            IRect clip) {
     if (!label.Visible) return;
-    IRect box = form.ScreenRect(label);
+    IRect box = Scaled(form.ScreenRect(label), scale_);
+    const int lineHeight = label.LineHeight * scale_;
     clip = Intersect(clip, box);
     if (IsEmpty(clip)) return;
     if (label.Opaque) Fill(t, clip, box, label.BackColour);
@@ -105,7 +116,7 @@ void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target
     // Some glyphs (the underscore) reach below the line's height; when the last line
     // would lose them at the label's bottom edge, the text moves up into the blank
     // rows the face keeps above its capitals.
-    const int lastTop = (static_cast<int>(text.lines.size()) - 1) * label.LineHeight;
+    const int lastTop = (static_cast<int>(text.lines.size()) - 1) * lineHeight;
     int lift = text.lastInk - (box.h - 1 - lastTop);
     if (lift > text.firstInk) lift = text.firstInk;
     if (lift < 0) lift = 0;
@@ -114,14 +125,14 @@ void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target
         // A fixed-width label centres each line; a fitted one starts it at the left.
         int x = label.AutoSize ? box.x : box.x + (box.w - line.width) / 2;
         Blend(t, clip, line, x, y, label.FontColour);
-        y += label.LineHeight;
+        y += lineHeight;
     }
 }
 
 void Compositor::DrawPanel(const TForm1& form, const TPanel& panel, LabelParent parent,
                            const Target& t, IRect area) {
     if (!panel.Visible) return;
-    IRect box = Intersect(area, form.ScreenRect(panel));
+    IRect box = Intersect(area, Scaled(form.ScreenRect(panel), scale_));
     if (IsEmpty(box)) return;
     Fill(t, box, box, panel.BackColour);
     ForEachLabel(form, [&](const TLabel& l) {
@@ -130,9 +141,25 @@ void Compositor::DrawPanel(const TForm1& form, const TPanel& panel, LabelParent 
 }
 
 void Compositor::Compose(const TForm1& form, const Target& t, IRect area) {
-    area = Intersect(area, t.Bounds());
+    area = Intersect(Scaled(area, scale_), t.Bounds());
     if (IsEmpty(area)) return;
-    Fill(t, area, area, ClBlack);
+    // Black where the play field, a full picture, does not cover the area: painting
+    // under it first would double the cost of a whole frame.
+    const TImage& field = form.Image1;
+    IRect hole{0, 0, 0, 0};
+    if (field.Visible && field.Pixels != nullptr && field.PixelsWidth >= field.Width &&
+        field.PixelsHeight >= field.Height)
+        hole = Intersect(area, Scaled(form.ScreenRect(field), scale_));
+    if (IsEmpty(hole)) {
+        Fill(t, area, area, ClBlack);
+    } else {
+        const int areaBottom = area.y + area.h, holeBottom = hole.y + hole.h;
+        Fill(t, area, IRect{area.x, area.y, area.w, hole.y - area.y}, ClBlack);
+        Fill(t, area, IRect{area.x, holeBottom, area.w, areaBottom - holeBottom}, ClBlack);
+        Fill(t, area, IRect{area.x, hole.y, hole.x - area.x, hole.h}, ClBlack);
+        Fill(t, area, IRect{hole.x + hole.w, hole.y, area.x + area.w - hole.x - hole.w, hole.h},
+             ClBlack);
+    }
     DrawImage(form, form.Image1, t, area);
     DrawImage(form, form.image2, t, area);
     DrawImage(form, form.Image3, t, area);

@@ -6,16 +6,23 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/raster.h"
+#include "platform/sdl/scale.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
 
 class Compositor {
 public:
-    explicit Compositor(FontSet& fonts) : fonts_(fonts) {}
+    explicit Compositor(FontSet& fonts, int scale = 1) : fonts_(fonts), scale_(scale) {}
 
-    // Paints `area` of the window as the form shows it now: black, the pictures, the
-    // loading caption and gauge, then the two panels with their labels on top.
+    // Real pixels a logical pixel of the form is shown as, across and down.
+    void SetScale(int scale);
+    int Scale() const { return scale_; }
+
+    // Paints `area` of the window, a rectangle of the form's logical pixels, as the form
+    // shows it now: black, the pictures, the loading caption and gauge, then the two
+    // panels with their labels on top. The target holds real pixels: pictures and fills
+    // are enlarged by repeating pixels, texts are drawn by the font at the scaled size.
     void Compose(const TForm1& form, const Target& target, IRect area);
 
 private:
@@ -34,7 +41,11 @@ private:
     void DrawPanel(const TForm1& form, const TPanel& panel, LabelParent parent,
                    const Target& target, IRect area);
 
+    void DrawImage(const TForm1& form, const TImage& image, const Target& t, IRect area);
+    void DrawGauge(const TForm1& form, const TGauge& g, const Target& t, IRect area);
+
     FontSet& fonts_;
+    int scale_;
     std::vector<RenderedText> cache_;
 };
 

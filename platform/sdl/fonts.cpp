@@ -123,6 +123,11 @@ int FontSet::Width(std::string_view line, int charHeight, bool bold) {
     return w;
 }
 
+int FontSet::LogicalWidth(std::string_view line, int charHeight, int scale) {
+    if (scale <= 1) return Width(line, charHeight, true);
+    return (Width(line, charHeight * scale, true) + scale - 1) / scale;
+}
+
 int FontSet::LineSkip(int charHeight, bool bold) {
     TTF_Font* f = Get(charHeight, bold);
     return f == nullptr ? charHeight : TTF_FontLineSkip(f);

@@ -24,6 +24,9 @@ public:
 
     // Width in pixels of one line at the given character height (the em size).
     int Width(std::string_view line, int charHeight, bool bold = true);
+    // Width of a bold line drawn at `scale` times the character height, in pixels of the
+    // unscaled layout: rounded up, so that the scaled text fits its scaled label.
+    int LogicalWidth(std::string_view line, int charHeight, int scale);
     // Distance from one line to the next at that height.
     int LineSkip(int charHeight, bool bold = true);
     // One line's coverage; an empty line gives an empty mask.

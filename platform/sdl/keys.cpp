@@ -38,6 +38,13 @@ uint16_t VirtualKey(SDL_Keycode key) {
     return 0;
 }
 
+uint16_t VirtualKey(const SDL_Keysym& key) {
+    // Many laptops have no Pause key: P does all that Pause does. It is the key where
+    // P stands on a Latin keyboard, so a Russian layout's "З" is it too.
+    if (key.scancode == SDL_SCANCODE_P || key.sym == SDLK_p) return VK_PAUSE;
+    return VirtualKey(key.sym);
+}
+
 ShiftState Modifiers(Uint16 mod) {
     ShiftState s;
     s.Shift = (mod & KMOD_SHIFT) != 0;

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
 
     delvaro::sdl::SdlPlatform platform;
+    platform.RequestScale(options.scale);
     std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
+    if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
     platform.Attach(*form);
     platform.SetSoundOn(!options.mute);
     form->FormCreate();

@@ -15,15 +15,42 @@ void Fill(const Target& t, IRect clip, IRect area, Colour colour) {
 }
 
 void CopyPicture(const Target& t, IRect clip, const uint32_t* pixels, int pixelsWidth,
-                 int pixelsHeight, int left, int top) {
+                 int pixelsHeight, int left, int top, int scale) {
     if (pixels == nullptr) return;
-    IRect r = Intersect(Intersect(clip, t.Bounds()), IRect{left, top, pixelsWidth, pixelsHeight});
+    IRect r = Intersect(Intersect(clip, t.Bounds()),
+                        IRect{left, top, pixelsWidth * scale, pixelsHeight * scale});
     if (IsEmpty(r)) return;
     const size_t bytes = static_cast<size_t>(r.w) * sizeof(uint32_t);
+    if (scale == 1) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint32_t* from =
+                pixels + static_cast<std::ptrdiff_t>(y - top) * pixelsWidth + (r.x - left);
+            std::memcpy(t.Row(y) + r.x, from, bytes);
+        }
+        return;
+    }
+    // Each picture row is widened once; the rows below it that show it again copy that.
+    const uint32_t* widened = nullptr;
+    int widenedRow = -1;
     for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint32_t* from =
-            pixels + static_cast<std::ptrdiff_t>(y - top) * pixelsWidth + (r.x - left);
-        std::memcpy(t.Row(y) + r.x, from, bytes);
+        uint32_t* to = t.Row(y) + r.x;
+        const int row = (y - top) / scale;
+        if (row == widenedRow) {
+            std::memcpy(to, widened, bytes);
+            continue;
+        }
+        const uint32_t* from = pixels + static_cast<std::ptrdiff_t>(row) * pixelsWidth;
+        const int offset = r.x - left;  // real pixels into the picture
+        int column = offset / scale;
+        int run = scale - offset % scale;  // the first square may be cut by the clip
+        for (int n = r.w; n > 0; run = scale) {
+            if (run > n) run = n;
+            const uint32_t p = from[column++];
+            for (int i = 0; i < run; ++i) *to++ = p;
+            n -= run;
+        }
+        widened = t.Row(y) + r.x;
+        widenedRow = row;
     }
 }
 

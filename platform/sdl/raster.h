@@ -39,9 +39,10 @@ inline IRect Intersect(const IRect& a, const IRect& b) {
 // Paints `area` (clipped to `clip` and the target) in one colour.
 void Fill(const Target& t, IRect clip, IRect area, Colour colour);
 
-// Copies a picture whose top-left corner lands at (left, top), only inside `clip`.
+// Copies a picture whose top-left corner lands at (left, top), only inside `clip`. At a
+// scale above 1 every pixel of the picture becomes a square of scale by scale pixels.
 void CopyPicture(const Target& t, IRect clip, const uint32_t* pixels, int pixelsWidth,
-                 int pixelsHeight, int left, int top);
+                 int pixelsHeight, int left, int top, int scale = 1);
 
 // Lays `colour` over the target through a coverage mask placed at (left, top).
 void Blend(const Target& t, IRect clip, const Mask& mask, int left, int top, Colour colour);

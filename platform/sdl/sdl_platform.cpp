@@ -44,6 +44,8 @@ bool SdlPlatform::Open(std::string* error) {
     }
     screenWidth_ = mode.w;
     screenHeight_ = mode.h;
+    scale_ = ChooseScale(screenWidth_, screenHeight_, requestedScale_);
+    compositor_.SetScale(scale_);
     if (!fonts_.Open(error)) return false;
 
     // Borderless over the whole screen; the fullscreen modes misplace the window
@@ -60,7 +62,7 @@ bool SdlPlatform::Open(std::string* error) {
 }
 
 int SdlPlatform::TextWidth(std::string_view line, int charHeight) {
-    return fonts_.Width(line, charHeight, true);
+    return fonts_.LogicalWidth(line, charHeight, scale_);
 }
 
 bool SdlPlatform::FileExists(const char* name) { return RegularFileExists(name); }
@@ -127,7 +129,8 @@ void SdlPlatform::Present() {
     if (form_ == nullptr || form_->Damage.Empty()) return;
     Target t;
     if (!BeginFrame(&t)) return;  // kept for the next chance
-    const IRect whole = t.Bounds();
+    // The form's rectangles are logical pixels; the window's are real ones.
+    const IRect whole = IRect{0, 0, t.width / scale_, t.height / scale_};
     DamageList& damage = form_->Damage;
     int count = 0;
     if (!damage.All) {
@@ -135,22 +138,25 @@ void SdlPlatform::Present() {
         for (int i = 0; i < damage.Count; ++i) {
             IRect r = Intersect(damage.Rects[i], whole);
             if (IsEmpty(r)) continue;
-            rects_[count++] = SDL_Rect{r.x, r.y, r.w, r.h};
+            areas_[count] = r;
+            const IRect real = Scaled(r, scale_);
+            rects_[count++] = SDL_Rect{real.x, real.y, real.w, real.h};
             area += static_cast<long long>(r.w) * r.h;
         }
         // Overlapping rectangles that add up to the window cost more than one frame.
         if (area >= static_cast<long long>(whole.w) * whole.h) damage.All = true;
     }
     if (damage.All) {
-        rects_[0] = SDL_Rect{0, 0, whole.w, whole.h};
+        // The strips right and below that no logical pixel covers stay black.
+        Fill(t, t.Bounds(), t.Bounds(), ClBlack);
+        areas_[0] = whole;
+        rects_[0] = SDL_Rect{0, 0, t.width, t.height};
         count = 1;
     }
-    for (int i = 0; i < count; ++i)
-        compositor_.Compose(*form_, t, IRect{rects_[i].x, rects_[i].y, rects_[i].w, rects_[i].h});
+    for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
     EndFrame(rects_, count);
     damage.Clear();
 }
-
 // ---- the clock --------------------------------------------------------------------
 
 uint64_t SdlPlatform::Interval() const {
@@ -170,6 +176,30 @@ void SdlPlatform::Tick(uint64_t now) {
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     sound_.BeginEvent();
     form_->Timer1Timer();
+    // A held arrow is pressed again right after each tick, so the player goes on one
+    // cell a tick.
+    if (repeating_) RepeatArrow();
+}
+
+// A held arrow's press comes again: once when it has been held for HoldDelay, then
+// after every tick. A tap, shorter than that, is one step however the ticks fall; a
+// held key steps at the first tick after the press, or HoldDelay after it when that
+// tick came sooner. The rules' once-per-tick guard drops a press that comes too early.
+void SdlPlatform::RepeatArrow() {
+    // A key let go whose release is still queued counts as let go.
+    if (heldArrow_ == 0 || !SDL_GetKeyboardState(nullptr)[heldScancode_]) {
+        ReleaseArrow();
+        return;
+    }
+    repeating_ = true;
+    sound_.BeginEvent();
+    form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
+}
+
+void SdlPlatform::ReleaseArrow() {
+    heldArrow_ = 0;
+    heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    repeating_ = false;
 }
 
 // ---- the event loop --------------------------------------------------------------
@@ -190,6 +220,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             form_->ApplicationEvents1Activate();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseArrow();
             sound_.StopAll();  // the game stops, and so does its sound
             form_->ApplicationEvents1Deactivate();
             break;
@@ -209,17 +240,29 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             // M switches the sound and does nothing else; a held M switches it once.
-            if (e.key.keysym.sym == SDLK_m) {
+            if (IsSoundKey(e.key.keysym)) {
                 if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
                 break;
             }
-            // Auto-repeat included: a held key keeps coming, as the game expects.
-            const uint16_t key = VirtualKey(e.key.keysym.sym);
+            const uint16_t key = VirtualKey(e.key.keysym);
+            if (IsArrow(key)) {
+                // A held arrow comes again with every tick (see RepeatArrow), not at
+                // the keyboard's own repeat rate and after its delay.
+                if (e.key.repeat != 0) break;
+                heldArrow_ = key;
+                heldScancode_ = e.key.keysym.scancode;
+                heldSince_ = SDL_GetTicks64();
+                repeating_ = false;
+            }
+            // Other keys' repeats come as the system sends them, as the game expects.
             sound_.BeginEvent();
             form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
             if (key == VK_PAUSE && !clockRunning_) sound_.StopAll();  // paused: silence
             break;
         }
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
+            break;
         default:
             break;
     }
@@ -230,15 +273,24 @@ int SdlPlatform::Run() {
         Present();
         // The sound starts once the first frame is on screen, so that it never delays it.
         sound_.Open();
+        const uint64_t now = SDL_GetTicks64();
+        if (clockRunning_ && now >= deadline_) {
+            Tick(now);
+            continue;
+        }
+        if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
+            RepeatArrow();
+            continue;
+        }
+        // Sleep until an event, the next tick or the held arrow's first repeat.
+        uint64_t wake = UINT64_MAX;
+        if (clockRunning_) wake = deadline_;
+        if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
+            wake = heldSince_ + HoldDelay;
         SDL_Event e;
         int got = 0;
-        if (clockRunning_) {
-            const uint64_t now = SDL_GetTicks64();
-            if (now >= deadline_) {
-                Tick(now);
-                continue;
-            }
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(deadline_ - now));
+        if (wake != UINT64_MAX) {
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
         } else {
             got = SDL_WaitEvent(&e);
             if (!got) SDL_Delay(10);  // the queue failed; never spin on it
@@ -272,12 +324,45 @@ void SdlPlatform::ShowBox(const BoxView& box) {
     EndFrame(&rect, IsEmpty(r) ? 0 : 1);
 }
 
+namespace {
+
+// A key pressed in an open box: the button it answers with, or -1 when it only moves
+// the focus (`*redraw` set) or does nothing. Keys answer the box and never reach the
+// game. A held key's repeats only move the focus, so the key that opened the box cannot
+// close it.
+int BoxKeyAnswer(BoxView& box, const SDL_KeyboardEvent& key, bool* redraw) {
+    const SDL_Keysym& k = key.keysym;
+    const bool fresh = key.repeat == 0;
+    const bool question = box.ButtonCount() > 1;
+    const int n = box.ButtonCount();
+    switch (k.sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: return fresh ? box.Focus() : -1;
+        case SDLK_ESCAPE: return fresh ? (question ? 1 : 0) : -1;
+        case SDLK_y: return fresh && question ? 0 : -1;
+        case SDLK_n: return fresh && question ? 1 : -1;
+        case SDLK_LEFT:
+        case SDLK_UP: box.SetFocus((box.Focus() + n - 1) % n); break;
+        case SDLK_RIGHT:
+        case SDLK_DOWN: box.SetFocus((box.Focus() + 1) % n); break;
+        case SDLK_TAB: box.SetFocus((box.Focus() + ((k.mod & KMOD_SHIFT) ? n - 1 : 1)) % n); break;
+        default: return -1;
+    }
+    *redraw = true;
+    return -1;
+}
+
+}  // namespace
+
 int SdlPlatform::RunBox(BoxView& box) {
+    // A box takes the keys: an arrow held now must be pressed anew afterwards.
+    ReleaseArrow();
     // The box sits over the game as it stands now.
     Present();
     ShowBox(box);
     const uint64_t opened = SDL_GetTicks64();
-    const bool question = box.ButtonCount() > 1;
     int answer = -1;
     while (answer < 0) {
         SDL_Event e;
@@ -292,50 +377,14 @@ int SdlPlatform::RunBox(BoxView& box) {
             case SDL_WINDOWEVENT:
                 if (HandleWindowEvent(e.window)) EndFromBox();
                 break;
-            case SDL_KEYDOWN: {
-                // Keys answer the box and never reach the game. A held key's repeats
-                // only move the focus, so the key that opened the box cannot close it.
-                const SDL_Keysym& k = e.key.keysym;
-                const bool fresh = e.key.repeat == 0;
-                const int n = box.ButtonCount();
-                switch (k.sym) {
-                    case SDLK_RETURN:
-                    case SDLK_RETURN2:
-                    case SDLK_KP_ENTER:
-                    case SDLK_SPACE:
-                        if (fresh) answer = box.Focus();
-                        break;
-                    case SDLK_ESCAPE:
-                        if (fresh) answer = question ? 1 : 0;
-                        break;
-                    case SDLK_y:
-                        if (fresh && question) answer = 0;
-                        break;
-                    case SDLK_m:
-                        if (fresh) sound_.SetOn(!sound_.On());
-                        break;
-                    case SDLK_n:
-                        if (fresh && question) answer = 1;
-                        break;
-                    case SDLK_LEFT:
-                    case SDLK_UP:
-                        box.SetFocus((box.Focus() + n - 1) % n);
-                        redraw = true;
-                        break;
-                    case SDLK_RIGHT:
-                    case SDLK_DOWN:
-                        box.SetFocus((box.Focus() + 1) % n);
-                        redraw = true;
-                        break;
-                    case SDLK_TAB:
-                        box.SetFocus((box.Focus() + ((k.mod & KMOD_SHIFT) ? n - 1 : 1)) % n);
-                        redraw = true;
-                        break;
-                    default:
-                        break;
+            case SDL_KEYDOWN:
+                // M switches the sound here too; every other key is the box's.
+                if (IsSoundKey(e.key.keysym)) {
+                    if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
+                    break;
                 }
+                answer = BoxKeyAnswer(box, e.key, &redraw);
                 break;
-            }
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     int b = box.ButtonAt(e.button.x, e.button.y);
@@ -354,19 +403,19 @@ int SdlPlatform::RunBox(BoxView& box) {
     // The clock stood still while the box was open.
     if (clockRunning_) deadline_ += SDL_GetTicks64() - opened;
     // The game's picture comes back where the box was.
-    form_->Damage.Add(box.Bounds());
+    form_->Damage.Add(Covering(box.Bounds(), scale_));
     return answer;
 }
 
 void SdlPlatform::ShowMessage(std::string_view text) {
     BoxView box(fonts_, BoxKind::Message, text, surface_ ? surface_->w : screenWidth_,
-                surface_ ? surface_->h : screenHeight_);
+                surface_ ? surface_->h : screenHeight_, scale_);
     RunBox(box);
 }
 
 bool SdlPlatform::AskYesNo(std::string_view text) {
     BoxView box(fonts_, BoxKind::Question, text, surface_ ? surface_->w : screenWidth_,
-                surface_ ? surface_->h : screenHeight_);
+                surface_ ? surface_->h : screenHeight_, scale_);
     return RunBox(box) == 0;
 }
 

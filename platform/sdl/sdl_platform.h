@@ -13,6 +13,7 @@
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/scale.h"
 #include "platform/sdl/sound.h"
 #include "ui/form.h"
 
@@ -25,6 +26,10 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     ~SdlPlatform() override;
 
+    // Real pixels a logical pixel is shown as (1 to 8); 0, the default, chooses it from
+    // the screen's size when the display is opened.
+    void RequestScale(int scale) { requestedScale_ = scale; }
+    int Scale() const { return scale_; }
     // Opens the display, finds the font and creates the window. False, with a one-line
     // reason in `error`, when the display or the font cannot be had.
     bool Open(std::string* error);
@@ -36,8 +41,9 @@ public:
     // Sound on or off; the M key switches it while the game runs.
     void SetSoundOn(bool on) { sound_.SetOn(on); }
 
-    int ScreenWidth() override { return screenWidth_; }
-    int ScreenHeight() override { return screenHeight_; }
+    // The logical screen the window model lays out on: the real one divided by the scale.
+    int ScreenWidth() override { return screenWidth_ / scale_; }
+    int ScreenHeight() override { return screenHeight_ / scale_; }
     int TextWidth(std::string_view line, int charHeight) override;
     void ClockChanged(bool running) override;
     void ShowMessage(std::string_view text) override;
@@ -64,6 +70,9 @@ private:
     void HandleEvent(const SDL_Event& e);
     bool HandleWindowEvent(const SDL_WindowEvent& e);
     void Tick(uint64_t now);
+    void RepeatArrow();
+    // Forgets the held arrow: let go, the focus lost or a box opened.
+    void ReleaseArrow();
     uint64_t Interval() const;
     // FormClose, at most once.
     void CloseForm();
@@ -77,7 +86,9 @@ private:
     bool direct_ = true;
     uint32_t* shadow_ = nullptr;  // 64-byte aligned
     size_t shadowPixels_ = 0;
-    int screenWidth_ = 0, screenHeight_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;  // real pixels
+    int requestedScale_ = 0;
+    int scale_ = 1;
 
     FontSet fonts_;
     Compositor compositor_{fonts_};
@@ -87,7 +98,15 @@ private:
     uint64_t deadline_ = 0;
     bool quit_ = false;
     bool formClosed_ = false;
-    SDL_Rect rects_[DamageList::Capacity];
+    // The arrow key held down since its press, repeated at each tick; 0 for none.
+    // It repeats once it has been held this long, a tap being shorter.
+    static constexpr uint64_t HoldDelay = 100;  // ms
+    uint16_t heldArrow_ = 0;
+    SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
+    uint64_t heldSince_ = 0;
+    bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
+    SDL_Rect rects_[DamageList::Capacity];  // real pixels
+    IRect areas_[DamageList::Capacity];     // the same in logical pixels
     SdlSound sound_;
 };
 

@@ -32,32 +32,40 @@ fi
 
 # ---- a private X server ------------------------------------------------------------
 xvfb_pid=""
+xvfb_big_pid=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_big_pid" ] && kill "$xvfb_big_pid" 2>/dev/null
     wait 2>/dev/null
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it once it accepts clients.
-rm -f "$out/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$out/xvfb.display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$out/xvfb.display" ] && break
-    sleep 0.1
-done
-display=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start:"
-    cat "$out/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$display"
+# Starts an X server with a screen of size $1 and points DISPLAY at it; its process id
+# lands in $started_pid. Xvfb picks a free display number itself and writes it once it
+# accepts clients.
+start_xvfb() {
+    rm -f "$out/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
+        3>"$out/xvfb.display" 2>"$out/xvfb-$1.log" &
+    started_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$out/xvfb.display" ] && break
+        sleep 0.1
+    done
+    display=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
+    if [ -z "$display" ]; then
+        echo "FAIL: Xvfb did not start:"
+        cat "$out/xvfb-$1.log"
+        exit 1
+    fi
+    export DISPLAY=":$display"
+    echo "Xvfb at $1 on $DISPLAY"
+}
 unset WAYLAND_DISPLAY
-echo "Xvfb on $DISPLAY"
+start_xvfb 1024x768
+xvfb_pid=$started_pid
 
 shot="$out/e2e-current.png"
 snap() { import -window root "$1" 2>/dev/null; }
@@ -87,8 +95,8 @@ alive() {
 }
 
 # Starts the game and waits for its window and its first frame.
-start_game() {
-    "$game" >"$out/game-$1.log" 2>&1 &
+start_game() {  # name [options of the game]
+    "$game" "${@:2}" >"$out/game-$1.log" 2>&1 &
     game_pid=$!
     window=""
     for _ in $(seq 100); do
@@ -126,9 +134,9 @@ wait_exit() {
 }
 
 # Esc, then Yes (the default button) to the quit question: the game must end with 0.
-quit_with_esc_and_yes() {
+quit_with_esc_and_yes() {  # name [corner of the screen's centre as in wait_centre]
     xdotool key Escape
-    if ! wait_centre '#D4D0C8' 3000; then
+    if ! wait_centre '#D4D0C8' 3000 "${2:-362}" "${3:-300}"; then
         fail "$1: Esc showed no question box"
         return
     fi
@@ -140,11 +148,12 @@ quit_with_esc_and_yes() {
     fi
 }
 
-# Waits for colour $1 to cover at least $2 pixels of the centre of the screen.
+# Waits for colour $1 to cover at least $2 pixels of the centre of the screen: the
+# rectangle 300 by 168 at ($3, $4), at (362, 300) unless given.
 wait_centre() {
     for _ in $(seq 30); do
         snap "$shot"
-        [ "$(count "$1" 362 300 300 168)" -ge "$2" ] && return 0
+        [ "$(count "$1" "${3:-362}" "${4:-300}" 300 168)" -ge "$2" ] && return 0
         sleep 0.1
     done
     return 1
@@ -339,7 +348,172 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     game_pid=""
 fi
 
+# ---- 5. a held arrow walks a cell a tick from the start; P pauses and resumes -----
+# The player's cell on screen after delvaro-sim's script on standard input: "X Y".
+sim_player() {
+    (cd "$out" && "$sim") | dump_player
+}
+# The same from a dump on standard input.
+dump_player() {
+    head -n 1 |
+        sed -nE 's/.* player=([0-9]+),([0-9]+) view=(-?[0-9]+),(-?[0-9]+) .*/\1 \2 \3 \4/p' |
+        awk '{print $3 + $1, $4 + $2}'
+}
+# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
+tile_at() {
+    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
+    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
+    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
+}
+# Steps to the right from level 1's start: a script of $1 of them, one a tick.
+steps_right() {
+    printf 'start 1\n'
+    for _ in $(seq "$1"); do printf 'key Right\ntick\n'; done
+}
+# How many steps to the right the screen shows the player has taken, up to 9; 0 for none.
+steps_shown() {
+    local k pos
+    for k in $(seq 0 9); do
+        pos=$( (steps_right "$k"; printf 'dump\n') | sim_player)
+        [ -n "$pos" ] || continue
+        # shellcheck disable=SC2086
+        if tile_at 30 60 $pos; then echo "$k"; return; fi
+    done
+    echo none
+}
+if [ -n "$sim" ] && [ -n "$atlas" ]; then
+    start_game held
+    xdotool key Return
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        sleep 0.6
+        # Right from level 1's start runs through eight cells of earth.
+        t0=$(date +%s%N)
+        xdotool keydown Right
+        sleep 0.6
+        xdotool keyup Right
+        t1=$(date +%s%N)
+        held=$(( (t1 - t0) / 1000000 ))
+        sleep 0.3
+        snap "$shot"
+        cp "$shot" "$out/e2e-held.png"
+        k=$(steps_shown)
+        # One step at the press and one at every tick while held: the keyboard's own
+        # repeat would give one step only, its delay being longer than the hold.
+        ticks=$((held / 150))
+        if [ "$k" != none ] && [ "$k" -ge "$ticks" ] && [ "$k" -le $((ticks + 2)) ]; then
+            pass "Right held for $held ms: $k steps, one at the press and one a tick"
+        else
+            fail "Right held for $held ms: $k steps, expected $ticks to $((ticks + 2))"
+        fi
+        sleep 0.6
+        snap "$shot"
+        after=$(steps_shown)
+        if [ "$after" = "$k" ]; then
+            pass "the player stops when the key is let go"
+        else
+            fail "after the key was let go: $after steps, was $k"
+        fi
+
+        if [ "$k" != none ]; then
+            # Paused by P, Left does nothing; P again, and Left steps back.
+            xdotool key p
+            sleep 0.3
+            xdotool key Left
+            sleep 0.4
+            snap "$shot"
+            paused=$(steps_shown)
+            xdotool key p
+            sleep 0.3
+            xdotool key Left
+            sleep 0.4
+            snap "$shot"
+            cp "$shot" "$out/e2e-resumed.png"
+            pos=$( (steps_right "$k"; printf 'key Left\ntick\ndump\n') | sim_player)
+            # shellcheck disable=SC2086
+            if [ "$paused" = "$k" ] && tile_at 90 60 $pos; then
+                pass "P pauses (Left did nothing) and P resumes (Left stepped back)"
+            else
+                fail "P: paused shows $paused steps (want $k); after resuming the player facing left is not at ($pos)"
+            fi
+        fi
+        quit_with_esc_and_yes "Esc and Yes after the held key"
+    else
+        fail "Enter showed no question box"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+fi
+
+# ---- 6. a 3840x2160 screen: scale 2, and a new game at the level of --level ---------
+if [ -n "$sim" ] && [ -n "$atlas" ]; then
+    start_xvfb 3840x2160
+    xvfb_big_pid=$started_pid
+    start_game big --level 7
+    sleep 0.3
+    snap "$shot"
+    cp "$shot" "$out/e2e-4k-title.png"
+    # The title picture, 400 by 300, at (760, 309) of the 1920 by 1080 logical screen.
+    convert "$shot" -crop 800x600+1520+618 +repage "$out/title-4k.png"
+    convert "$out/title-4k.png" -sample 50% -sample 200% "$out/title-4k-squares.png"
+    squares=$(compare -metric AE "$out/title-4k.png" "$out/title-4k-squares.png" null: 2>&1)
+    lit=$(shot="$out/title-4k.png" nonblack 0 0 800 600)
+    if [ "$squares" = "0" ] && [ "$lit" -ge 8000 ]; then
+        pass "on 3840x2160 the title picture is shown in 2x2 squares at (1520, 618)"
+    else
+        fail "on 3840x2160 the title picture: $squares pixels off its 2x2 squares, $lit lit"
+    fi
+    at_least "\"Жизни:\" in white at twice the size" "$(count white 16 10 120 26)" 150
+    at_least "\"Осталось\" in white at twice the size" "$(count white 3628 10 194 26)" 250
+    xdotool key Return
+    if wait_centre '#D4D0C8' 12000 1770 996; then
+        pass "the question box stands in the middle of the big screen"
+        xdotool key Return
+        sleep 1
+        snap "$shot"
+        cp "$shot" "$out/e2e-4k-play.png"
+        # Level 7 as delvaro-sim starts it on the logical screen: the cells around the
+        # player, each tile twice its size at twice its logical place.
+        printf 'screen 1920 1080\nstart 7\ndump\n' | (cd "$out" && "$sim") >"$out/level7.dump"
+        pos=$(dump_player <"$out/level7.dump")
+        read -r lx ly <<<"$pos"
+        read -r px py <<<"$(head -n 1 "$out/level7.dump" | sed -nE 's/.* player=([0-9]+),([0-9]+) .*/\1 \2/p')"
+        convert "$shot" -crop "540x300+$((2 * lx - 240))+$((2 * ly - 120))" +repage "$out/around.png"
+        checked=0
+        wrong=""
+        for dy in -2 -1 0 1 2; do
+            row=$(sed -n "$((py / 30 + dy + 2))p" "$out/level7.dump")
+            for dx in -4 -3 -2 -1 0 1 2 3 4; do
+                cell=${row:$((px / 30 + dx)):1}
+                case "$cell" in
+                    ':') tile="90 150" ;; '#') tile="0 90" ;; 'o') tile="30 90" ;;
+                    '*') tile="0 120" ;; '=') tile="30 150" ;; '+') tile="60 90" ;;
+                    'P') tile="0 60" ;; *) continue ;;
+                esac
+                read -r tx ty <<<"$tile"
+                convert "$atlas" -crop "30x30+$tx+$ty" -sample 200% +repage "$out/tile-want.png"
+                convert "$out/around.png" -crop "60x60+$((240 + 60 * dx))+$((120 + 60 * dy))" \
+                    +repage "$out/tile-seen.png"
+                checked=$((checked + 1))
+                [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ] ||
+                    wrong="$wrong ($dx,$dy)$cell"
+            done
+        done
+        if [ -z "$wrong" ] && [ "$checked" -ge 30 ]; then
+            pass "--level 7: level 7 around the player, $checked cells, each tile doubled"
+        else
+            fail "--level 7: of $checked cells around the player these differ:$wrong"
+        fi
+        quit_with_esc_and_yes "Esc and Yes on the big screen" 1770 996
+    else
+        fail "Enter showed no question box on the big screen"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+fi
+
 echo "screenshots: $out/e2e-title.png $out/e2e-question.png $out/e2e-play.png"
+echo "             $out/e2e-held.png $out/e2e-4k-title.png $out/e2e-4k-play.png"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

@@ -14,6 +14,7 @@
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/scale.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -24,11 +25,13 @@ constexpr Colour Magenta = 0xFF00FF;
 // A platform that measures text with the real font and does nothing else.
 class FontPlatform : public Platform {
 public:
-    FontPlatform(FontSet& fonts, int w, int h) : fonts_(fonts), w_(w), h_(h) {}
+    // A logical screen of w by h, shown at `scale`.
+    FontPlatform(FontSet& fonts, int w, int h, int scale = 1)
+        : fonts_(fonts), w_(w), h_(h), scale_(scale) {}
     int ScreenWidth() override { return w_; }
     int ScreenHeight() override { return h_; }
     int TextWidth(std::string_view line, int charHeight) override {
-        return fonts_.Width(line, charHeight, true);
+        return fonts_.LogicalWidth(line, charHeight, scale_);
     }
     void ClockChanged(bool) override {}
     void ShowMessage(std::string_view) override {}
@@ -41,7 +44,7 @@ public:
 
 private:
     FontSet& fonts_;
-    int w_, h_;
+    int w_, h_, scale_;
 };
 
 struct Frame {
@@ -91,9 +94,9 @@ protected:
         ASSERT_TRUE(fonts.Open(&error)) << error;
         Make(1024, 768);
     }
-    void Make(int w, int h) {
+    void Make(int w, int h, int scale = 1) {
         form.reset();
-        platform = std::make_unique<FontPlatform>(fonts, w, h);
+        platform = std::make_unique<FontPlatform>(fonts, w, h, scale);
         form = std::make_unique<TForm1>(*platform);
         form->FormCreate();
     }
@@ -103,6 +106,12 @@ protected:
         return frame;
     }
     Frame Compose() { return Compose(compositor); }
+    // The whole form composed at a scale into a frame of real pixels.
+    Frame ComposeScaled(Compositor& c) {
+        Frame frame(form->Width * c.Scale(), form->Height * c.Scale());
+        c.Compose(*form, frame.target, IRect{0, 0, form->Width, form->Height});
+        return frame;
+    }
 
     FontSet fonts;
     Compositor compositor{fonts};
@@ -290,6 +299,190 @@ TEST_F(ComposeTest, ABoxHoldsItsLongestLineAndPaintsOnlyItself) {
     EXPECT_GE(b.w, fonts.Width("Начать игру с ними? Строка подлиннее первой, для ширины", 12, false));
     EXPECT_EQ(box.Focus(), 0);
     EXPECT_EQ(box.ButtonCount(), 2);
+}
+
+// Solid pixels of a rendered line: each lands as exactly the ink's colour.
+int SolidPixels(const Mask& m) {
+    return static_cast<int>(std::count(m.alpha.begin(), m.alpha.end(), uint8_t{255}));
+}
+
+TEST_F(ComposeTest, TheBoxesButtonsSpeakRussian) {
+    struct Case {
+        BoxKind kind;
+        std::vector<std::string> texts;
+    } cases[] = {{BoxKind::Question, {"Да", "Нет"}}, {BoxKind::Message, {"ОК"}}};
+    for (const Case& c : cases) {
+        BoxView box(fonts, c.kind, "Начать новую игру?", 1024, 768);
+        ASSERT_EQ(box.ButtonCount(), static_cast<int>(c.texts.size()));
+        Frame f(1024, 768);
+        box.Draw(f.target);
+        f.Save(c.kind == BoxKind::Question ? "box-question" : "box-message");
+        for (int i = 0; i < box.ButtonCount(); ++i) {
+            SCOPED_TRACE(c.texts[i]);
+            EXPECT_EQ(box.ButtonText(i), c.texts[i]);
+            // Inside the focus ring and the dotted rectangle only the label is black, and
+            // it is the label's text: every solid pixel of it and nothing else.
+            Mask label;
+            fonts.Render(c.texts[i], 12, false, false, &label);
+            IRect b = box.ButtonBounds(i);
+            EXPECT_EQ(f.Count(ClBlack, IRect{b.x + 5, b.y + 5, b.w - 10, b.h - 10}),
+                      SolidPixels(label));
+        }
+    }
+}
+
+TEST(Scale, TheLargestWholeNumberLeavingSixteenHundredByNineHundred) {
+    struct Case {
+        int w, h, requested, scale;
+    } cases[] = {
+        {1024, 768, 0, 1},   {1920, 1080, 0, 1}, {2560, 1440, 0, 1}, {3199, 1800, 0, 1},
+        {3200, 1799, 0, 1},  {3200, 1800, 0, 2}, {3840, 2160, 0, 2}, {3840, 2400, 0, 2},
+        {5120, 2880, 0, 3},  {7680, 4320, 0, 4}, {20000, 9000, 0, 8},
+        // --scale wins over the screen, within 1 to 8.
+        {3840, 2160, 1, 1},  {3840, 2160, 3, 3}, {1024, 768, 8, 8},  {3840, 2160, 9, 2},
+        // Never a logical screen without pixels.
+        {4, 3, 8, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseScale(c.w, c.h, c.requested), c.scale)
+            << c.w << "x" << c.h << " asking " << c.requested;
+}
+
+// At scale 2 on a 3840 by 2160 screen the window lays out on 1920 by 1080.
+class ScaledComposeTest : public ComposeTest {
+protected:
+    void SetUp() override {
+        ComposeTest::SetUp();
+        Make(3840 / 2, 2160 / 2, 2);
+    }
+    Compositor scaled{fonts, 2};
+};
+
+TEST_F(ScaledComposeTest, TheLayoutIsThatOfTheLogicalScreen) {
+    EXPECT_EQ(form->Width, 1920);
+    EXPECT_EQ(form->Height, 1080);
+    EXPECT_EQ(form->Label8.Top, 84);
+    EXPECT_EQ(form->Panel2.Height, 120);
+    EXPECT_EQ(form->image2.Left, 760);
+    EXPECT_EQ(form->image2.Top, (1080 - 41 - 120 - 300) / 2);
+    EXPECT_EQ(form->Label11.Left, 1920 - 39);
+    // A label is as wide as its text drawn at twice the size, halved and rounded up.
+    EXPECT_EQ(form->Label3.Width, (fonts.Width("Жизни:", 22) + 1) / 2);
+    EXPECT_EQ(form->Label7.Left, (1920 - form->Label7.Width) / 2);
+}
+
+TEST_F(ScaledComposeTest, PicturesArePixelsRepeatedTwoByTwo) {
+    Frame f = ComposeScaled(scaled);
+    f.Save("title-scale2");
+    ASSERT_EQ(f.target.width, 3840);
+    int wrong = 0;
+    const int left = 2 * form->image2.Left, top = 2 * form->image2.Top;
+    for (int y = 0; y < 2 * TitleHeight; ++y)
+        for (int x = 0; x < 2 * TitleWidth; ++x)
+            if (f.At(left + x, top + y) != form->TitlePicture[(y / 2) * TitleWidth + x / 2]) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(f.Count(Magenta, f.target.Bounds()), 0);
+}
+
+TEST_F(ScaledComposeTest, ATileOnThePlayFieldIsPixelExactAtTwiceItsSize) {
+    form->SetImageVisible(form->image2, false);
+    form->SetPanelVisible(form->Panel2, false);
+    form->DrawTile(TileStone, 150, 120);
+    form->DrawTile(TilePlayerRight, 180, 120);
+    // An odd corner: the field's pixels land on even real pixels all the same.
+    form->MoveImage(form->Image1, 101, 207);
+    Frame f = ComposeScaled(scaled);
+    f.Save("tile-scale2");
+    const struct {
+        TilePos tile;
+        int x, y;
+    } drawn[] = {{TileStone, 150, 120}, {TilePlayerRight, 180, 120}};
+    for (const auto& d : drawn) {
+        int wrong = 0;
+        const int left = 2 * (101 + d.x), top = 2 * (207 + d.y);
+        for (int y = 0; y < 2 * CellSize; ++y)
+            for (int x = 0; x < 2 * CellSize; ++x) {
+                uint32_t want = form->TileAtlas[(d.tile.y + y / 2) * AtlasWidth + d.tile.x + x / 2];
+                if (f.At(left + x, top + y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "tile at " << d.x << "," << d.y;
+    }
+    // Black beside the field and above it, below the head-up display.
+    EXPECT_EQ(f.Count(ClBlack, IRect{0, 82, 202, 2160 - 82}), 202 * (2160 - 82));
+    EXPECT_EQ(f.Count(ClBlack, IRect{0, 82, 3840, 414 - 82}), 3840 * (414 - 82));
+    EXPECT_EQ(f.Count(Magenta, f.target.Bounds()), 0);
+}
+
+TEST_F(ScaledComposeTest, TextsAreDrawnByTheFontAtTwiceTheSizeNotEnlarged) {
+    Frame f = ComposeScaled(scaled);
+    f.Save("hud-scale2");
+    // "Жизни:" on the black panel: its solid pixels are those of the 22-pixel face.
+    Mask big;
+    fonts.Render("Жизни:", 22, true, false, &big);
+    IRect r = Scaled(form->ScreenRect(form->Label3), 2);
+    EXPECT_EQ(f.Count(ClWhite, r), SolidPixels(big));
+    // An enlarged 11-pixel text would be made of 2 by 2 squares; the font's is not.
+    int mixed = 0;
+    for (int y = r.y; y + 1 < r.y + r.h; y += 2)
+        for (int x = r.x; x + 1 < r.x + r.w; x += 2)
+            if (f.At(x, y) != f.At(x + 1, y) || f.At(x, y) != f.At(x, y + 1)) ++mixed;
+    EXPECT_GT(mixed, 20);
+    // Nothing of the text falls outside its label.
+    IRect ink;
+    ASSERT_GT(f.Count(ClWhite, IRect{0, 0, 400, 82}, &ink), 0);
+    EXPECT_GE(ink.x, r.x);
+    EXPECT_LE(ink.x + ink.w, 2 * (form->Label13.Left + std::max(form->Label3.Width, form->Label13.Width)));
+}
+
+TEST_F(ScaledComposeTest, OnlyTheGivenAreaIsPaintedAtTwiceItsSize) {
+    Frame f(3840, 2160);
+    IRect area{5, 3, 40, 12};  // across "Жизни:", in logical pixels
+    scaled.Compose(*form, f.target, area);
+    const IRect real{10, 6, 80, 24};
+    EXPECT_EQ(f.Count(Magenta, f.target.Bounds()), 3840 * 2160 - real.w * real.h);
+    EXPECT_EQ(f.Count(Magenta, real), 0);
+    Frame whole = ComposeScaled(scaled);
+    for (int y = real.y; y < real.y + real.h; ++y)
+        for (int x = real.x; x < real.x + real.w; ++x) ASSERT_EQ(f.At(x, y), whole.At(x, y));
+}
+
+TEST_F(ScaledComposeTest, TheGaugeAndTheLoadingCaptionKeepTheirShapes) {
+    form->SetImageVisible(form->image2, false);
+    form->MoveLabel(form->Label9, 900, 500);
+    form->SetLabelVisible(form->Label9, true);
+    form->Gauge1.Left = 900;
+    form->Gauge1.Top = 540;
+    form->Gauge1.MaxValue = 60;
+    form->Gauge1.Progress = 15;
+    form->SetGaugeVisible(true);
+    Frame f = ComposeScaled(scaled);
+    EXPECT_EQ(f.Count(ClBlue, IRect{1800, 1080, 216, 18}), 2 * 27 * 2 * 9);
+    EXPECT_EQ(f.Count(ClAqua, IRect{1800, 1080, 216, 18}), 2 * 81 * 2 * 9);
+    IRect r = Scaled(form->ScreenRect(form->Label9), 2);
+    EXPECT_EQ(f.Count(ClBlack, r), 0);
+    EXPECT_GT(f.Count(ClWhite, r), 400);
+    EXPECT_EQ(f.Count(ClBlue, IRect{r.x, r.y - 4, r.w, 4}), 0);
+}
+
+TEST_F(ScaledComposeTest, TheBoxesGrowWithTheScale) {
+    BoxView plain(fonts, BoxKind::Question, "Выйти из игры?", 3840, 2160);
+    BoxView box(fonts, BoxKind::Question, "Выйти из игры?", 3840, 2160, 2);
+    IRect b = box.Bounds();
+    EXPECT_NEAR(b.w, 2 * plain.Bounds().w, 8);
+    EXPECT_NEAR(b.h, 2 * plain.Bounds().h, 8);
+    EXPECT_EQ(b.x, (3840 - b.w) / 2);
+    EXPECT_EQ(box.ButtonBounds(1).w, 150);
+    Frame f(3840, 2160);
+    box.Draw(f.target);
+    f.Save("box-scale2");
+    EXPECT_EQ(f.Count(Magenta, b), 0);
+    Mask label;
+    fonts.Render("Нет", 24, false, false, &label);
+    IRect n = box.ButtonBounds(1);
+    EXPECT_EQ(f.Count(ClBlack, IRect{n.x + 10, n.y + 10, n.w - 20, n.h - 20}), SolidPixels(label));
+    // The mouse finds the buttons in real pixels.
+    EXPECT_EQ(box.ButtonAt(n.x + n.w - 1, n.y + n.h - 1), 1);
+    EXPECT_EQ(box.ButtonAt(n.x + n.w, n.y), -1);
 }
 
 }  // namespace

@@ -151,5 +151,58 @@ TEST_F(Files, AnUnreadableFileIsRefused) {
     EXPECT_FALSE(ReadRegularFile(file.c_str(), buf, sizeof buf, &len, &size));
 }
 
+// A tool's input: read whole up to the limit, else refused with the reason.
+TEST_F(Files, AToolsInputIsARegularFileOfAtMostTheLimit) {
+    const std::string exact = Write("exact.txt", Pattern(4096));
+    const std::string over = Write("over.txt", Pattern(4097));
+    const std::string empty = Write("empty.txt", {});
+    const std::string directory = Path("folder");
+    ASSERT_TRUE(fs::create_directory(directory));
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        std::string name;
+        bool ok;
+        std::string reason;  // the start of it
+    };
+    std::vector<Case> cases = {
+        {exact, true, ""},
+        {empty, true, ""},
+        {over, false, "too large (4097 bytes; at most 4096 are read)"},
+        {directory, false, "not a regular file"},
+        {fifo, false, "not a regular file"},
+        {Path("missing.txt"), false, "no such file"},
+        {"/dev/null", false, "not a regular file"},
+    };
+    if (fs::exists("/dev/zero")) cases.push_back({"/dev/zero", false, "not a regular file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "old", reason;
+        auto f = std::async(std::launch::async,
+                            [&] { return ReadInputFile(c.name.c_str(), 4096, &bytes, &reason); });
+        ASSERT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "it blocked";
+        EXPECT_EQ(f.get(), c.ok) << reason;
+        if (c.ok) {
+            const size_t n = c.name == exact ? 4096 : 0;
+            const std::vector<uint8_t> want = Pattern(n);
+            EXPECT_EQ(bytes, std::string(want.begin(), want.end()));
+        } else {
+            EXPECT_TRUE(bytes.empty());
+            EXPECT_EQ(reason, c.reason);
+        }
+    }
+}
+
+// A regular file that says it is empty (as /proc's do) is still read to its end.
+TEST_F(Files, AFileLongerThanItsStatedSizeIsReadOrRefusedByWhatItHolds) {
+    if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+    std::string bytes, reason;
+    ASSERT_TRUE(ReadInputFile("/proc/self/status", 1 << 20, &bytes, &reason)) << reason;
+    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+    EXPECT_FALSE(ReadInputFile("/proc/self/status", 16, &bytes, &reason));
+    EXPECT_EQ(reason.rfind("too large", 0), 0u) << reason;
+}
+
 }  // namespace
 }  // namespace delvaro

@@ -130,7 +130,7 @@ TEST_F(MapPng, ABitmapDrawsTheSamePictureAsItsText) {
 TEST_F(MapPng, BadInputIsRefusedWithoutAPicture) {
     std::string err;
     EXPECT_EQ(Tool("png " + Q(dir_ / "missing.txt") + " " + Q(dir_ / "out.png"), &err), 1);
-    EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
+    EXPECT_EQ(err, "delvaro-map: " + (dir_ / "missing.txt").string() + ": no such file\n");
 
     std::string text = SmallMap();
     text.erase(text.find('\n', 61 * 5), 1);  // line 6 runs into line 7

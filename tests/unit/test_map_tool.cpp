@@ -1,6 +1,7 @@
 // delvaro-map run as a program: text to bitmap and back, the 24-bit form, check, and bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,13 +101,23 @@ TEST_F(MapTool, TheTwentyFourBitFormHoldsTheSameMap) {
     EXPECT_EQ(Run("text " + Q(In("b.bmp"))).out, LevelText(1));
 }
 
-TEST_F(MapTool, CheckReportsAGoodFile) {
+TEST_F(MapTool, CheckPassesASoundMap) {
+    Write(In("one.txt"), LevelText(1));
+    ASSERT_EQ(Run("bmp " + Q(In("one.txt")) + " " + Q(In("one.bmp"))).code, 0);
+    Result r = Run("check " + Q(In("one.bmp")));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("start: (14,3)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ring: whole"), std::string::npos) << r.out;
+}
+
+TEST_F(MapTool, CheckReportsWhatAMapHoldsAndAnExtraStartAsAProblem) {
     std::string text = LevelText(1);
     text[5 * 61 + 45] = 'P';  // a second start on earth, read as a tunnel by the game
     Write(In("two.txt"), text);
     ASSERT_EQ(Run("bmp " + Q(In("two.txt")) + " " + Q(In("two.bmp"))).code, 0);
     Result r = Run("check " + Q(In("two.bmp")));
-    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("size: 60x40"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("start: (14,3)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ring: whole"), std::string::npos) << r.out;
@@ -114,6 +125,8 @@ TEST_F(MapTool, CheckReportsAGoodFile) {
     EXPECT_NE(r.out.find("Diamond      25"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Earth        1742"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("unknown colours: 0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "delvaro-map: " + In("two.bmp").string() +
+                         ": 2 starts; all but (14,3) are read as Empty: (45,5)\n");
 }
 
 // A 24-bit picture of any size, every pixel the given colour (as blue, green, red).
@@ -154,10 +167,19 @@ TEST_F(MapTool, CheckReportsABrokenRingAndUnknownColours) {
     std::string bytes = Flat24(60, 40, 0, 128, 0);  // all green: a colour with no meaning
     Write(In("green.bmp"), bytes);
     Result r = Run("check " + Q(In("green.bmp")));
-    EXPECT_EQ(r.code, 0) << r.out;  // the game loads it: every cell is an empty tunnel
+    // The game loads it, every cell an empty tunnel, but it is no level: three problems.
+    EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("unknown colours: 2400"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ring: broken at (0,0)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("start: none"), std::string::npos) << r.out;
+    const std::string name = "delvaro-map: " + In("green.bmp").string() + ": ";
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(r.err.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << r.err;
+    EXPECT_EQ(lines[0].rfind(name + "the ring of hard wall round the edge is broken at (0,0) (0,1)", 0), 0u);
+    EXPECT_EQ(lines[1], name + "no start (the game puts the player at (1,1))");
+    EXPECT_EQ(lines[2].rfind(name + "2400 cells of colours the game does not know", 0), 0u);
     Result t = Run("text " + Q(In("green.bmp")));
     EXPECT_EQ(t.code, 0);
     std::string unknown;
@@ -177,22 +199,118 @@ TEST_F(MapTool, CheckRefusesWhatTheGameRefuses) {
         {"garbage.bmp", std::string(1398, 'x'), "Не удается загрузить файл"},
         {"cut.bmp", Flat24(60, 40, 0, 0, 0).substr(0, 700), "Не удается загрузить файл"},
     };
+    const char* reasons[] = {"wrong size: 61x40, a level map is 60x40",
+                             "wrong size: 60x41, a level map is 60x40",
+                             "unreadable header: not a bitmap the game reads",
+                             "damaged or unsupported picture data"};
+    int i = 0;
     for (const Case& c : cases) {
         Write(In(c.name), c.bytes);
-        Result r = Run("check " + Q(In(c.name)));
-        EXPECT_EQ(r.code, 1) << c.name;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": " << r.out;
-        Result t = Run("text " + Q(In(c.name)));
-        EXPECT_EQ(t.code, 1) << c.name;
-        EXPECT_NE(t.err.find(c.message), std::string::npos) << c.name << ": " << t.err;
+        const std::string start = "delvaro-map: " + In(c.name).string() + ": " + reasons[i++];
+        for (const char* command : {"check ", "text "}) {
+            Result r = Run(command + Q(In(c.name)));
+            EXPECT_EQ(r.code, 1) << command << c.name;
+            EXPECT_EQ(r.err.rfind(start, 0), 0u) << command << c.name << ": " << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
     }
     Result wide = Run("check " + Q(In("wide.bmp")));
     EXPECT_NE(wide.out.find("size: 61x40"), std::string::npos) << wide.out;
-    Result missing = Run("check " + Q(In("no-such.bmp")));
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.out.find("Не удается загрузить файл"), std::string::npos);
+}
+
+// Every input is a regular file of bounded size, refused in one line naming the tool,
+// the file and the reason, and never waited on.
+TEST_F(MapTool, InputsThatAreNoFilesOrTooLargeAreRefusedInOneLine) {
     fs::create_directory(In("dir.bmp"));
-    EXPECT_EQ(Run("check " + Q(In("dir.bmp"))).code, 1);
+    ASSERT_EQ(::mkfifo(In("fifo.bmp").c_str(), 0600), 0);
+    Write(In("huge.txt"), std::string((1 << 20) + 1, '#'));
+    Write(In("huge.bmp"), std::string((1 << 20) + 1, 'B'));
+    struct Case {
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {In("no-such.bmp").string(), "no such file"},
+        {In("dir.bmp").string(), "not a regular file"},
+        {In("fifo.bmp").string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {In("huge.txt").string(), "too large (1048577 bytes; at most 1048576 are read)"},
+        {In("huge.bmp").string(), "too large (1048577 bytes; at most 1048576 are read)"},
+    };
+    const std::string out = Q(In("out.file"));
+    for (const Case& c : cases) {
+        for (const std::string& args : {"bmp " + Q(c.file) + " " + out, "text " + Q(c.file),
+                                        "check " + Q(c.file), "png " + Q(c.file) + " " + out}) {
+            Result r = Run(args);
+            EXPECT_EQ(r.code, 1) << args;
+            EXPECT_EQ(r.err, "delvaro-map: " + c.file + ": " + c.reason + "\n") << args;
+            EXPECT_EQ(r.out, "") << args;
+        }
+    }
+    EXPECT_FALSE(fs::exists(In("out.file")));
+}
+
+// A byte order mark is no character of the map; a letter outside ASCII is one character.
+TEST_F(MapTool, TextMapsMayStartWithAByteOrderMarkAndCountCharacters) {
+    Write(In("bom.txt"), "\xEF\xBB\xBF" + LevelText(1));
+    ASSERT_EQ(Run("bmp " + Q(In("bom.txt")) + " " + Q(In("bom.bmp"))).code, 0);
+    EXPECT_EQ(Run("text " + Q(In("bom.bmp"))).out, LevelText(1));
+
+    const std::string good = LevelText(1);
+    std::string letter = good, longer = good;
+    letter.replace(12 * 61 + 20, 1, "ё");  // still 60 characters, 61 bytes
+    longer.insert(12 * 61 + 20, "ё");      // 61 characters
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"letter", letter, ": line 13: column 20: 'ё' is not in the legend"},
+        {"longer", longer, ": line 13: expected 60 characters, found 61"},
+        {"late-bom", good.substr(0, 61) + "\xEF\xBB\xBF" + good.substr(61),
+         ": line 2: expected 60 characters, found 61"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = In(std::string(c.name) + ".txt");
+        Write(file, c.text);
+        Result r = Run("bmp " + Q(file) + " " + Q(In("out.bmp")));
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(r.err.rfind("delvaro-map: " + file.string() + c.error, 0), 0u) << r.err;
+    }
+}
+
+// More objects of one kind than the game's table holds cannot all be placed.
+TEST_F(MapTool, CheckCountsObjectsAgainstTheTables) {
+    std::string stones;
+    for (int y = 0; y < 40; ++y) stones += std::string(60, 'o') + "\n";
+    Write(In("stones.txt"), stones);
+    ASSERT_EQ(Run("bmp " + Q(In("stones.txt")) + " " + Q(In("stones.bmp"))).code, 0);
+    Result r = Run("check " + Q(In("stones.bmp")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(": 2400 stones, more than the 2204 the game's table holds\n"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(MapTool, HelpVersionAndUnknownOptions) {
+    Result version = Run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "delvaro-map 0.2.0\n");
+    Result help = Run("check x.bmp --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("usage: delvaro-map bmp TEXT OUT.bmp [--24]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    Result unknown = Run("check --frob x.bmp");
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err, "delvaro-map: unknown option '--frob' (try 'delvaro-map --help')\n");
+    EXPECT_EQ(unknown.out, "");
+    const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
+    Result eight = Run("bmp " + Q(txt) + " " + Q(In("o.bmp")) + " --8");
+    EXPECT_EQ(eight.code, 2);
+    EXPECT_EQ(eight.err, "delvaro-map: unknown option '--8' (try 'delvaro-map --help')\n");
+    EXPECT_FALSE(fs::exists(In("o.bmp")));
 }
 
 TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
@@ -226,7 +344,7 @@ TEST_F(MapTool, UsageErrorsExitWithTwo) {
     const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
     for (const std::string& args : {std::string(""), std::string("frob x"), std::string("text"),
                                    std::string("check a b"), "bmp " + Q(txt),
-                                   "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " --8"}) {
+                                   "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24"}) {
         Result r = Run(args);
         EXPECT_EQ(r.code, 2) << "'" << args << "'";
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;

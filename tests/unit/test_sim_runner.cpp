@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/scripted/scripted_platform.h"
 #include "tools/sim/runner.h"
 
 namespace delvaro {
@@ -86,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"extern\""},
         BadScript{"start 1 external now\n",
                   "delvaro-sim: line 1: unexpected \"now\" after start"},
+        BadScript{"firstlevel\n", "delvaro-sim: line 1: firstlevel needs a level number"},
+        BadScript{"firstlevel 16\n",
+                  "delvaro-sim: line 1: a built-in level number must be 1 to 15, found \"16\""},
+        BadScript{"firstlevel 7 external\n",
+                  "delvaro-sim: line 1: unexpected \"external\" after firstlevel"},
         BadScript{"tick 0\n",
                   "delvaro-sim: line 1: a tick count must be a number of 1 or more, found \"0\""},
         BadScript{"tick 3x\n",
@@ -177,6 +183,45 @@ TEST(SimRunner, BoxTextWritesEachLineBreakAsBackslashN) {
               "Обнаружены внешние уровни!!!\\nНачать игру с ними?");
     EXPECT_EQ(EscapeBoxText("a\r\n\r\nb"), "a\\n\\nb");
     EXPECT_EQ(EscapeBoxText("no break"), "no break");
+}
+
+TEST(SimRunner, AByteOrderMarkMayOpenTheScriptOnly) {
+    RunResult r = RunScript("\xEF\xBB\xBFstart 1\ndump\n");
+    EXPECT_EQ(r.status, SimRunner::ExitOk) << r.err;
+    EXPECT_EQ(r.out.rfind("level=1 ", 0), 0u) << r.out;
+    RunResult late = RunScript("start 1\n\xEF\xBB\xBF" "dump\n");
+    EXPECT_EQ(late.status, SimRunner::ExitBadScript);
+    EXPECT_EQ(late.err.rfind("delvaro-sim: line 2: unknown command", 0), 0u) << late.err;
+}
+
+TEST(SimRunner, AnEndlessLineStopsTheRunWithoutBeingHeld) {
+    RunResult r = RunScript("start 1\n" + std::string(100000, 'x'));
+    EXPECT_EQ(r.status, SimRunner::ExitBadScript);
+    EXPECT_EQ(r.err, "delvaro-sim: line 2: a line longer than 4096 characters\n");
+    // The longest line that is allowed is still read as one.
+    RunResult longest = RunScript("# " + std::string(4094, 'x') + "\nstart 1\ndump\n");
+    EXPECT_EQ(longest.status, SimRunner::ExitOk) << longest.err;
+}
+
+// A long run of boxes keeps only the last few: memory does not grow with the questions.
+TEST(ScriptedPlatformBoxes, CountsEveryBoxAndHoldsTheLastFew) {
+    ScriptedPlatform platform;
+    constexpr size_t Shown = 100000;
+    for (size_t i = 0; i < Shown; ++i) {
+        platform.QueueAnswer(i % 2 == 0);
+        platform.AskYesNo("question " + std::to_string(i));
+    }
+    EXPECT_EQ(platform.boxes.size(), Shown);
+    EXPECT_EQ(platform.boxes.back().text, "question 99999");
+    EXPECT_FALSE(platform.boxes.back().answer);
+    const size_t oldest = Shown - ScriptedPlatform::BoxLog::Kept;
+    EXPECT_EQ(platform.boxes[oldest].text, "question " + std::to_string(oldest));
+    EXPECT_TRUE(platform.boxes[oldest].answer);
+    EXPECT_THROW(platform.boxes[oldest - 1], std::out_of_range);
+    EXPECT_EQ(platform.boxes.front().text, "question 0");  // the first is kept too
+    EXPECT_TRUE(platform.boxes[0].answer);
+    EXPECT_THROW(platform.boxes[Shown], std::out_of_range);
+    EXPECT_LE(sizeof(platform.boxes), 2048u);
 }
 
 }  // namespace

@@ -13,7 +13,13 @@
 #include <functional>
 #include <vector>
 
+#include "world/bmp_headers.h"
+
 namespace {
+
+using delvaro::BmpHeaders;
+using delvaro::BmpHeadersSize;
+using delvaro::PutBmpHeaders;
 
 constexpr int kTile = 30;
 constexpr int kAtlasWidth = 120;
@@ -629,38 +635,22 @@ std::vector<Rgb> DrawAtlas() {
     return image;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(v & 0xff);
-    out.push_back((v >> 8) & 0xff);
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
-}
-
 // The 64,854-byte file: file header, info header, then bottom-up BGR rows.
 std::vector<uint8_t> EncodeBitmap(const std::vector<Rgb>& image) {
     const uint32_t rowBytes = kAtlasWidth * 3;  // 360, already a multiple of 4
     const uint32_t imageBytes = rowBytes * kAtlasHeight;
     std::vector<uint8_t> out;
     out.reserve(54 + imageBytes);
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, 54 + imageBytes);  // file size
-    Put32(out, 0);                // reserved
-    Put32(out, 54);               // pixel data offset
-    Put32(out, 40);               // info header size
-    Put32(out, kAtlasWidth);
-    Put32(out, kAtlasHeight);     // positive: bottom-up
-    Put16(out, 1);                // planes
-    Put16(out, 24);               // bits per pixel
-    Put32(out, 0);                // no compression
-    Put32(out, imageBytes);
-    Put32(out, 3798);             // pixels per metre, x
-    Put32(out, 3798);             // pixels per metre, y
-    Put32(out, 0);                // palette colours
-    Put32(out, 0);                // important colours
+    BmpHeaders h;
+    h.FileSize = BmpHeadersSize + imageBytes;
+    h.PixelOffset = BmpHeadersSize;
+    h.Width = kAtlasWidth;
+    h.Height = kAtlasHeight;  // positive: bottom-up
+    h.BitsPerPixel = 24;      // no compression, no palette
+    h.ImageSize = imageBytes;
+    h.XPixelsPerMetre = 3798;
+    h.YPixelsPerMetre = 3798;
+    PutBmpHeaders(out, h);
     for (int y = kAtlasHeight - 1; y >= 0; --y)
         for (int x = 0; x < kAtlasWidth; ++x) {
             const Rgb& c = image[y * kAtlasWidth + x];

@@ -56,24 +56,28 @@ void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row, std::vec
 
 // The map, read as the game reads a level file or as the text form.
 bool ReadMap(const char* file, MapPicture& map) {
-    std::vector<uint8_t> buffer(LevelFileCapacity);
-    size_t length = 0;
-    uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, buffer.data(), buffer.size(), &length, &fileSize)) {
-        std::fprintf(stderr, "delvaro-map: cannot read %s\n", file);
+    std::string bytes, reason;
+    if (!ReadInputFile(file, LevelFileCapacity, &bytes, &reason)) {
+        std::fprintf(stderr, "delvaro-map: %s: %s\n", file, reason.c_str());
         return false;
     }
-    if (length >= 2 && buffer[0] == 'B' && buffer[1] == 'M') {
-        BmpStatus status = ReadMapBitmap(buffer.data(), length, fileSize, map);
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        BmpInfo info;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
         if (status != BmpStatus::Ok) {
-            std::fprintf(stderr, "%s\n", RefusalMessage(status));
+            std::fprintf(stderr, "delvaro-map: %s: %s (the game says \"%s\")\n", file,
+                         status == BmpStatus::WrongSize
+                             ? ("wrong size: " + std::to_string(info.Width) + "x" +
+                                std::to_string(info.Height) + ", a level map is 60x40").c_str()
+                             : "not a bitmap the game reads",
+                         RefusalMessage(status));
             return false;
         }
         return true;
     }
     std::string error;
-    std::string_view text(reinterpret_cast<const char*>(buffer.data()), length);
-    if (!ParseMapText(text, map, &error)) {
+    if (!ParseMapText(bytes, map, &error)) {
         std::fprintf(stderr, "delvaro-map: %s: %s\n", file, error.c_str());
         return false;
     }

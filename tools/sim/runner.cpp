@@ -97,6 +97,14 @@ bool ParseStart(const Words& w, SimCommand* c, std::string* error) {
     return NoMoreWords(w, 3, error);
 }
 
+bool ParseFirstLevel(const Words& w, SimCommand* c, std::string* error) {
+    if (w.size() < 2) return Fails(error, "firstlevel needs a level number");
+    if (!ParseNumber(w[1], 1, BuiltInLevels, &c->first))
+        return Fails(error, "a built-in level number must be 1 to 15, found " + Quoted(w[1]));
+    c->kind = SimCommand::Kind::FirstLevel;
+    return NoMoreWords(w, 2, error);
+}
+
 bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
     if (w.size() < 2) return Fails(error, "key needs a key name");
     bool known = false;
@@ -187,6 +195,7 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     const std::string_view name = w[0];
     if (name == "screen") return ParseScreen(w, command, error);
     if (name == "start") return ParseStart(w, command, error);
+    if (name == "firstlevel") return ParseFirstLevel(w, command, error);
     if (name == "key") return ParseKey(w, command, error);
     if (name == "answer") return ParseAnswer(w, command, error);
     if (name == "tick") return ParseTick(w, command, error);
@@ -229,12 +238,45 @@ SimRunner::SimRunner(std::ostream& out, std::ostream& err)
 
 SimRunner::~SimRunner() = default;
 
+namespace {
+
+// The longest line a script may have; no command comes near it.
+constexpr size_t MaxLineLength = 4096;
+
+// One line without its line break, read straight from the stream's buffer so that an
+// endless line costs no more than MaxLineLength bytes. False at the end of the script.
+bool ReadScriptLine(std::istream& script, std::string* line, bool* tooLong) {
+    line->clear();
+    std::streambuf* in = script.rdbuf();
+    if (in == nullptr) return false;
+    bool any = false;
+    for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line->size() == MaxLineLength) {
+            *tooLong = true;
+            return true;
+        }
+        line->push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+}  // namespace
+
 int SimRunner::Run(std::istream& script) {
     std::string line;
     int lineNumber = 0;
     bool seenCommand = false;
-    while (std::getline(script, line)) {
+    bool tooLong = false;
+    while (ReadScriptLine(script, &line, &tooLong)) {
         ++lineNumber;
+        if (tooLong)
+            return Fail(lineNumber, "a line longer than " + std::to_string(MaxLineLength) +
+                                        " characters",
+                        ExitBadScript);
+        // A UTF-8 byte order mark, as some editors write, is not part of the first line.
+        if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         SimCommand command;
         std::string error;
         if (!ParseSimCommand(line, &command, &error)) return Fail(lineNumber, error, ExitBadScript);
@@ -279,6 +321,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
     };
     switch (c.kind) {
         case SimCommand::Kind::Start: Start(c.first, c.flag); break;
+        case SimCommand::Kind::FirstLevel: f.FirstBuiltInLevel = c.first; break;
         case SimCommand::Kind::Key: f.FormKeyDown(c.key, c.shift); break;
         case SimCommand::Kind::Answer: platform_->QueueAnswer(c.flag); break;
         case SimCommand::Kind::Tick:

@@ -25,6 +25,7 @@ struct SimCommand {
         Nothing,  // a blank line or a comment
         Screen,   // screen W H
         Start,    // start N [external]
+        FirstLevel,  // firstlevel N
         Key,      // key NAME [ctrl] [shift] [alt]
         Answer,   // answer yes|no
         Tick,     // tick [N]

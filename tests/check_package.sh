@@ -1,0 +1,160 @@
+#!/bin/bash
+# The Debian package and what it installs: the desktop entry, the AppStream metadata and
+# the manual pages validated, the .deb built and checked with lintian, unpacked into a
+# scratch root, and the game started from there under Xvfb up to its title screen.
+#
+# usage: tests/check_package.sh [BUILD_DIR]   (build/ unless given; configured and built)
+# Needs cpack, lintian, desktop-file-validate, appstreamcli, man, dpkg, Xvfb, xdotool and
+# ImageMagick (scripts/test.sh installs them).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd) || exit 1
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+scratch=$(mktemp -d /tmp/delvaro-package-XXXXXX)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# ---- the package -----------------------------------------------------------------
+deb="$build/delvaro_${version}_$(dpkg --print-architecture).deb"
+rm -f "$deb"
+if (cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) && [ -f "$deb" ]; then
+    pass "cpack -G DEB made $(basename "$deb")"
+else
+    cat "$scratch/cpack.log"
+    fail "cpack -G DEB made no $(basename "$deb")"
+    exit 1
+fi
+
+echo "--- lintian $(basename "$deb")"
+lintian "$deb" 2>&1 | grep -v '^running with root privileges' | tee "$scratch/lintian.log"
+echo "---"
+if grep -q '^E:' "$scratch/lintian.log"; then
+    fail "lintian reports errors"
+else
+    pass "lintian reports no errors ($(grep -c '^W:' "$scratch/lintian.log") warning(s))"
+fi
+
+fields=$(dpkg-deb -f "$deb" Package Section Depends)
+grep -q '^Section: games$' <<<"$fields" || fail "the package's section: $fields"
+grep -q '^Depends:.*fonts-dejavu-core' <<<"$fields" || fail "no font package in Depends: $fields"
+grep -q '^Depends:.*libsdl2-2.0-0' <<<"$fields" || fail "no SDL2 in Depends: $fields"
+
+# ---- unpacked into a scratch root ----------------------------------------------------
+dest="$scratch/root"
+dpkg -x "$deb" "$dest" || { fail "dpkg -x"; exit 1; }
+for f in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim \
+    usr/share/applications/delvaro.desktop usr/share/metainfo/org.delvaro.Delvaro.metainfo.xml \
+    usr/share/man/man6/delvaro.6.gz usr/share/man/man1/delvaro-map.1.gz \
+    usr/share/man/man1/delvaro-sim.1.gz usr/bin/delvaro-solve \
+    usr/share/man/man1/delvaro-solve.1.gz usr/share/doc/delvaro/copyright \
+    usr/share/doc/delvaro/changelog.gz; do
+    [ -e "$dest/$f" ] || fail "the package holds no /$f"
+done
+for size in 16 32 48 64 128 256; do
+    icon="$dest/usr/share/icons/hicolor/${size}x${size}/apps/delvaro.png"
+    got=$(identify -format '%wx%h' "$icon" 2>/dev/null)
+    [ "$got" = "${size}x${size}" ] || fail "icon $icon: '$got', not ${size}x${size}"
+done
+
+echo "--- desktop-file-validate"
+out=$(desktop-file-validate "$dest/usr/share/applications/delvaro.desktop" 2>&1)
+rc=$?
+[ -n "$out" ] && echo "$out"
+[ "$rc" -eq 0 ] && [ -z "$out" ] && pass "desktop-file-validate: nothing to say" ||
+    fail "desktop-file-validate: status $rc"
+grep -qx 'StartupWMClass=Delvaro' "$dest/usr/share/applications/delvaro.desktop" ||
+    fail "the desktop entry names no StartupWMClass=Delvaro"
+
+echo "--- appstreamcli validate --no-net"
+metainfo="$dest/usr/share/metainfo/org.delvaro.Delvaro.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" 2>&1
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 0 ] && pass "appstreamcli validate: status 0" || fail "appstreamcli validate: status $rc"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "the metainfo has no release $version"
+
+echo "--- man --warnings -l"
+for page in "$dest"/usr/share/man/man*/*.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    if [ -z "$warnings" ] && zcat "$page" | grep -q "^\.TH .*\"Delvaro $version\""; then
+        pass "$(basename "$page"): no warnings, version $version"
+    else
+        fail "$(basename "$page"): ${warnings:-not marked Delvaro $version}"
+    fi
+done
+
+# The installed programs run from the scratch root and know their version.
+for program in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim usr/bin/delvaro-solve; do
+    name=$(basename "$program")
+    got=$("$dest/$program" --version 2>&1)
+    [ "$got" = "$name $version" ] && pass "/$program --version: $got" ||
+        fail "/$program --version: '$got'"
+done
+
+# ---- the installed game's title screen under Xvfb -------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$scratch/xvfb.display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/xvfb.display" ] && break
+    sleep 0.1
+done
+display=$(head -n 1 "$scratch/xvfb.display" 2>/dev/null)
+[ -n "$display" ] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+(cd "$scratch" && exec "$dest/usr/games/delvaro") >"$scratch/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --class '^Delvaro$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+shot="$scratch/title.png"
+# Pixels of exactly colour $1 in the rectangle w x h at (x, y) of the screenshot.
+count() {
+    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
+        -fill white -opaque "$1" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+if [ -z "$window" ]; then
+    cat "$scratch/game.log"
+    fail "the installed game showed no window of class Delvaro"
+else
+    lives=0
+    for _ in $(seq 50); do
+        import -window root "$shot" 2>/dev/null
+        lives=$(count white 8 5 60 13)
+        [ "$lives" -ge 20 ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    import -window root "$shot" 2>/dev/null
+    cp "$shot" "$build/package-title.png"
+    picture=$(convert "$shot" -crop 400x300+312+153 +repage -fill white +opaque black \
+        -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:)
+    help=$(count white 0 648 1024 120)
+    if [ "$(count white 8 5 60 13)" -ge 20 ] && [ "$picture" -ge 2000 ] && [ "$help" -ge 1000 ]; then
+        pass "the installed game shows its title screen (build/package-title.png)"
+    else
+        fail "no title screen: HUD $(count white 8 5 60 13), picture $picture, help $help pixels"
+    fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all package checks passed"

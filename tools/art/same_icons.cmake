@@ -1,0 +1,20 @@
+# Draws the icons into a scratch folder and fails unless every one equals the committed file.
+file(REMOVE_RECURSE ${OUTPUT})
+file(MAKE_DIRECTORY ${OUTPUT})
+execute_process(COMMAND ${GENERATOR} ${ATLAS} ${OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed: ${status}")
+endif()
+file(GLOB fresh RELATIVE ${OUTPUT} ${OUTPUT}/*.png)
+file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.png)
+if(NOT fresh STREQUAL committed)
+  message(FATAL_ERROR "the generator draws ${fresh}, ${COMMITTED} holds ${committed}")
+endif()
+foreach(icon IN LISTS fresh)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT}/${icon} ${COMMITTED}/${icon}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${COMMITTED}/${icon} is not what ${GENERATOR} draws now; "
+                        "run the regenerate-art target and commit the result")
+  endif()
+endforeach()
