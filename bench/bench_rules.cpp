@@ -1,10 +1,12 @@
-// Benchmarks: one tick of a built-in level, one level start, and the allocations they make.
+// Benchmarks: one tick of a built-in level, one level start, and the allocations they make;
+// the solver's step: back to a snapshot, one action and its tick, the hash and a new snapshot.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/scripted/scripted_platform.h"
 #include "tests/unit/alloc_counter.h"
+#include "tools/solve/playout.h"
 #include "ui/form.h"
 
 namespace {
@@ -51,6 +53,38 @@ void BM_StartLevel(benchmark::State& state) {
                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartLevel);
+
+// What one state of the solver's search costs on a built-in level: restore a snapshot,
+// play one of the thirteen actions and its tick with nothing drawn, hash the state and
+// save it. The snapshots walk a few ticks into the level so that objects move.
+void BM_SearchStep(benchmark::State& state) {
+    solve::Playout game;
+    solve::MapSource source;
+    source.builtIn = static_cast<int>(state.range(0));
+    std::string message;
+    if (!game.Start(source, &message)) {
+        state.SkipWithError(message.c_str());
+        return;
+    }
+    std::vector<solve::Snapshot> ring(16);
+    for (solve::Snapshot& s : ring) {
+        game.Save(s);
+        (void)game.Step(solve::Action::Wait);
+    }
+    solve::Snapshot out;
+    uint64_t sink = 0;
+    int n = 0;
+    for (auto _ : state) {
+        game.Restore(ring[n % ring.size()]);
+        (void)game.Step(static_cast<solve::Action>(n % solve::ActionCount));
+        sink += game.Hash();
+        game.Save(out);
+        ++n;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SearchStep)->Arg(1)->Arg(8)->Arg(15);
 
 }  // namespace
 

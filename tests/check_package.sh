@@ -84,6 +84,9 @@ rc=${PIPESTATUS[0]}
 grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metainfo has no release $version"
 
+zcat "$dest/usr/share/doc/delvaro/changelog.gz" | head -n 1 | grep -q "^delvaro ($version) " ||
+    fail "the changelog does not open with version $version"
+
 echo "--- man --warnings -l"
 for page in "$dest"/usr/share/man/man*/*.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

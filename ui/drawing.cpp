@@ -13,6 +13,7 @@ void TForm1::DamageField(int32_t x, int32_t y) {
 }
 
 void TForm1::drawitem() {
+    if (!DrawCells) return;
     TRect& t = World.TileTarget;
     TRect& s = World.TileSource;
     t.Right = t.Left + CellSize;
@@ -21,7 +22,6 @@ void TForm1::drawitem() {
     s.Bottom = s.Top + CellSize;
     // Callers pass cell-aligned positions inside the field and tile corners from the
     // atlas; anything else would be a fault in a rule, so it is dropped, never written.
-    if (!DrawCells) return;
     if (t.Left < 0 || t.Top < 0 || t.Right > FieldWidth || t.Bottom > FieldHeight) return;
     if (s.Left < 0 || s.Top < 0 || s.Right > AtlasWidth || s.Bottom > AtlasHeight) return;
     for (int row = 0; row < CellSize; ++row) {

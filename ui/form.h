@@ -106,9 +106,9 @@ public:
     // Scratch space for reading a level file.
     uint8_t LevelFileBuffer[LevelFileCapacity];
 
-    // While false, drawitem, drawturn and BlankCell leave the play field and the damage
-    // list alone (the drawing registers are still set): a search that plays out many
-    // futures of a level draws none of them.
+    // While false, drawitem, drawturn and BlankCell do nothing at all (no rule reads
+    // back what they draw): a search that plays out many futures of a level draws none
+    // of them.
     bool DrawCells = true;
     // The built-in level a new game of the Enter key starts at (delvaro --level);
     // the player's own level files still begin with "level1.bmp".

@@ -96,7 +96,7 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
             return fail(lineNo, "column " + std::to_string(wideColumn) + ": '" +
                                     std::string(line.substr(firstWide, end - firstWide)) +
-                                    "' is not in the legend # : . o * b = B + Y V P");
+                                    "' is not in the legend " + LegendListing());
         }
         for (int x = 0; x < GridColumns; ++x) {
             Rgb c;

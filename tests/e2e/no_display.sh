@@ -30,6 +30,22 @@ check "WAYLAND_DISPLAY naming no compositor" "WAYLAND_DISPLAY=delvaro-none" \
     XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=delvaro-none
 check "SDL_VIDEODRIVER=x11 with no server" "SDL_VIDEODRIVER=x11" SDL_VIDEODRIVER=x11 DISPLAY=:93
 
+# --help, --version and a refusal are answered before any display is looked for.
+for case in "0 --help usage: delvaro" "0 --version delvaro 0.2" "2 --frob delvaro: unknown option '--frob'"; do
+    want=${case%% *}
+    rest=${case#* }
+    option=${rest%% *}
+    text=${rest#* }
+    out=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" "$option" 2>&1)
+    rc=$?
+    if [ "$rc" -eq "$want" ] && [[ $out == "$text"* ]]; then
+        echo "ok: $option with no display: status $rc"
+    else
+        echo "FAIL: $option with no display: status $rc, said: $out"
+        failures=$((failures + 1))
+    fi
+done
+
 # Asked for by name, the driver that shows nothing is used: the game runs until stopped.
 timeout 2 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy "$game" >/dev/null 2>&1
 rc=$?

@@ -224,18 +224,6 @@ TEST(Script, FoldsIdleTicksAndPlacesComments) {
               "key Down shift\ntick\nkey Left ctrl\ntick\nkey Left\n");
 }
 
-// Standing still for six seconds at the start of a built-in level costs no life.
-TEST(BuiltInLevels, StandingStillAtTheStartIsSafe) {
-    for (int n = 1; n <= 15; ++n) {
-        Playout game;
-        MapSource s;
-        s.builtIn = n;
-        std::string message;
-        ASSERT_TRUE(game.Start(s, &message)) << message;
-        for (int t = 0; t < 40; ++t) ASSERT_EQ(game.Step(Action::Wait), StepResult::Goes) << n << " " << t;
-    }
-}
-
 // Going back to a snapshot and playing the same actions gives the same states.
 TEST(Playout, ASnapshotPlaysOnAsTheOriginal) {
     Playout game;

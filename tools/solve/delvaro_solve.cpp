@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/files.h"
 #include "tools/cli/cli.h"
 #include "tools/solve/solver.h"
@@ -89,12 +91,18 @@ int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     return 0;
 }
 
+// On a terminal the line is rewritten in place a few times a second; into a file or a
+// pipe a whole line goes every ten seconds.
 void ShowProgress(const delvaro::solve::Progress& p) {
+    static const bool terminal = ::isatty(2) == 1;
+    static double next = 0;
+    if (!terminal && p.seconds < next) return;
+    next = p.seconds + 10;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "\r%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s",
-                  p.seconds, static_cast<unsigned long long>(p.states), p.diamondsLeft,
-                  p.enemiesLeft, p.depth, p.goal.c_str());
+                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s%s",
+                  terminal ? "\r" : "", p.seconds, static_cast<unsigned long long>(p.states),
+                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), terminal ? "" : "\n");
     std::cerr << line << std::flush;
 }
 
@@ -160,7 +168,8 @@ int main(int argc, char** argv) {
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);
     const solve::SolveResult result = solve::Solve(source, plan, options);
-    if (!quiet && result.status != solve::SolveResult::Status::Refused) std::cerr << '\n';
+    if (!quiet && ::isatty(2) == 1 && result.status != solve::SolveResult::Status::Refused)
+        std::cerr << '\n';
     if (result.status == solve::SolveResult::Status::Refused)
         return Refuse((source.builtIn ? "" : level + ": ") + result.message);
 
@@ -177,7 +186,7 @@ int main(int argc, char** argv) {
     const std::string start = source.builtIn ? "start " + level : "start 1 external";
     const std::string script = solve::ScriptOf(result, header, start);
 
-    if (!outputPath.empty() && (won || !result.actions.empty() || true)) {
+    if (!outputPath.empty()) {
         std::ofstream out(outputPath, std::ios::binary);
         out << script;
         if (!out) return Refuse("cannot write " + outputPath);

@@ -52,12 +52,6 @@ int Tables(WorldState& w, TableRef* refs) {
     return 7;
 }
 
-void Append(std::vector<uint8_t>& out, const void* data, size_t n) {
-    const size_t at = out.size();
-    out.resize(at + n);
-    std::memcpy(out.data() + at, data, n);
-}
-
 struct Reader {
     const uint8_t* at;
     void Take(void* data, size_t n) {
@@ -75,6 +69,37 @@ inline uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h * 0xFF51AFD7ED558CCDull;
 }
+
+inline uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+// Four independent lanes over a run of bytes, so that the multiplies overlap.
+struct Lanes {
+    uint64_t v[4] = {0x60EA27EEADC0B5D6ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                     0x9E3779B185EBCA87ull};
+    void Add(const void* data, size_t n) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        uint64_t a = v[0], b = v[1], c = v[2], d = v[3];
+        auto round = [](uint64_t h, const uint8_t* at) {
+            uint64_t w;
+            std::memcpy(&w, at, 8);
+            return Rotl(h + w * 0xC2B2AE3D27D4EB4Full, 31) * 0x9E3779B185EBCA87ull;
+        };
+        for (; n >= 32; n -= 32, p += 32) {
+            a = round(a, p);
+            b = round(b, p + 8);
+            c = round(c, p + 16);
+            d = round(d, p + 24);
+        }
+        for (; n >= 8; n -= 8, p += 8) a = round(a, p);
+        uint64_t tail = n;
+        for (size_t k = 0; k < n; ++k) tail = (tail << 8) | p[k];
+        v[0] = Mix(a, tail);
+        v[1] = b;
+        v[2] = c;
+        v[3] = d;
+    }
+    uint64_t Value() const { return Mix(Mix(v[0], v[1]), Mix(v[2], v[3])); }
+};
 
 }  // namespace
 
@@ -157,19 +182,27 @@ int Playout::Remaining() const {
 
 void Playout::Save(Snapshot& s) const {
     WorldState& w = form_->World;
-    std::vector<uint8_t>& out = s.bytes;
-    out.clear();
-    Append(out, w.Grid, sizeof w.Grid);
     const int32_t scalars[] = {w.BlastPhase, w.MovedThisTick, w.PlayerX, w.PlayerY,
                                Lives(), Bombs(), DiamondsLeft(), YellowLeft(), OliveLeft()};
-    Append(out, scalars, sizeof scalars);
     TableRef refs[7];
     const int n = Tables(w, refs);
+    size_t total = sizeof w.Grid + sizeof scalars;
+    for (int t = 0; t < n; ++t)
+        total += sizeof(int32_t) + (sizeof(Slot) + (refs[t].perSlot ? 1 : 0)) * refs[t].table->High;
+    // A buffer used before usually has the size already: nothing to fill.
+    if (s.bytes.size() != total) s.bytes.resize(total);
+    uint8_t* at = s.bytes.data();
+    auto put = [&](const void* data, size_t size) {
+        std::memcpy(at, data, size);
+        at += size;
+    };
+    put(w.Grid, sizeof w.Grid);
+    put(scalars, sizeof scalars);
     for (int t = 0; t < n; ++t) {
         const ObjectTable& table = *refs[t].table;
-        Append(out, &table.High, sizeof table.High);
-        Append(out, table.Slots, sizeof(Slot) * table.High);
-        if (refs[t].perSlot) Append(out, refs[t].perSlot, table.High);
+        put(&table.High, sizeof table.High);
+        put(table.Slots, sizeof(Slot) * table.High);
+        if (refs[t].perSlot) put(refs[t].perSlot, table.High);
     }
 }
 
@@ -207,32 +240,21 @@ void Playout::Restore(const Snapshot& s) {
 
 uint64_t Playout::Hash() const {
     WorldState& w = form_->World;
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < GridCells; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, w.Grid + i, 8);
-        h = Mix(h, v);
-    }
-    h = Mix(h, (uint64_t(uint32_t(w.PlayerX)) << 32) | uint32_t(w.PlayerY));
-    h = Mix(h, (uint64_t(w.BlastPhase) << 48) | (uint64_t(uint16_t(Bombs())) << 32) |
-                   (uint64_t(uint16_t(Lives())) << 16));
+    Lanes lanes;
+    lanes.Add(w.Grid, sizeof w.Grid);
+    const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
+    lanes.Add(scalars, sizeof scalars);
     TableRef refs[7];
     const int n = Tables(w, refs);
     for (int t = 0; t < n; ++t) {
         const ObjectTable& table = *refs[t].table;
-        h = Mix(h, 0xABCD0000ull + t);
-        for (int i = 0; i < table.High; ++i) {
-            const Slot& slot = table.Slots[i];
-            if (slot.X < 0) {
-                h = Mix(h, 1);
-                continue;
-            }
-            uint64_t v = (uint64_t(uint32_t(slot.X)) << 32) | uint32_t(slot.Y);
-            if (refs[t].perSlot) v ^= uint64_t(refs[t].perSlot[i]) << 60;
-            h = Mix(h, v);
-        }
+        // A free slot's Y is whatever it held last; it never matters, but it is rarely
+        // different between two ways to the same state, so it is hashed as it is.
+        lanes.Add(&table.High, sizeof table.High);
+        lanes.Add(table.Slots, sizeof(Slot) * table.High);
+        if (refs[t].perSlot) lanes.Add(refs[t].perSlot, table.High);
     }
-    return h;
+    return lanes.Value();
 }
 
 }  // namespace delvaro::solve

@@ -89,10 +89,11 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
 
 // A sub-goal being searched for.
 struct Target {
-    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach } kind;
+    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate } kind;
     int slot = -1;      // in its table, for the first three
     int x = 0, y = 0;   // where it is when the search starts
     bool anyProgress = false;  // any diamond or enemy taken counts
+    int line = 0;              // in the plan
     std::string name;
 };
 
@@ -111,6 +112,7 @@ std::string NameOf(Target::Kind kind, int x, int y) {
         case Target::Kind::Diamond: return "diamond" + at;
         case Target::Kind::Yellow: return "yellow" + at;
         case Target::Kind::Olive: return "olive" + at;
+        case Target::Kind::Crate: return "bomb crate" + at;
         default: return "reach " + Cell(x / CellSize, y / CellSize);
     }
 }
@@ -137,7 +139,7 @@ public:
     }
     uint64_t States() const { return states_; }
 
-    Found Reach(const Snapshot& root, const Target& target);
+    Found Reach(const Snapshot& root, const Target& target, int width);
 
 private:
     bool Done(const Target& t, int rootRemaining) const;
@@ -151,12 +153,18 @@ private:
     Clock::time_point lastReport_{};
     uint64_t states_ = 0;
     std::unordered_set<uint64_t> visited_;
+    std::vector<uint16_t> perCell_;
+
+    uint16_t PlayerCell() const {
+        return static_cast<uint16_t>(CellIndex(game_.World().PlayerX, game_.World().PlayerY));
+    }
 };
 
 bool Search::Done(const Target& t, int rootRemaining) const {
     if (t.anyProgress) return game_.Remaining() < rootRemaining;
     const WorldState& w = game_.World();
     if (t.kind == Target::Kind::Reach) return w.PlayerX == t.x && w.PlayerY == t.y;
+    if (t.kind == Target::Kind::Crate) return w.CellAt(t.x, t.y) != BombCrate;
     return !TableOf(w, t.kind)->Used(t.slot);
 }
 
@@ -203,7 +211,7 @@ void Search::Report(const Target& t, int depth, bool force) {
     options_.progress(p);
 }
 
-Found Search::Reach(const Snapshot& root, const Target& target) {
+Found Search::Reach(const Snapshot& root, const Target& target, int width) {
     struct Kept {
         uint32_t parent;
         Action action;
@@ -213,6 +221,7 @@ Found Search::Reach(const Snapshot& root, const Target& target) {
         uint32_t order;
         uint32_t parent;
         Action action;
+        uint16_t cell;  // the player's
     };
     Found found;
     game_.Restore(root);
@@ -243,7 +252,9 @@ Found Search::Reach(const Snapshot& root, const Target& target) {
         found.ok = true;
         found.path = pathTo(depth, parent, a);
         const ObjectTable* table = TableOf(game_.World(), target.kind);
-        if (table && target.kind != Target::Kind::Diamond) {
+        // Only an enemy that died gets its comment: on the way to it another diamond or
+        // enemy may have been taken first.
+        if (table && target.kind != Target::Kind::Diamond && !table->Used(target.slot)) {
             // Where the enemy was just before it died, for the run's comment.
             game_.Save(scratch);
             Snapshot before = frontier[parent];
@@ -277,10 +288,11 @@ Found Search::Reach(const Snapshot& root, const Target& target) {
                 if (!visited_.insert(game_.Hash()).second) continue;
                 if (Done(target, rootRemaining)) {
                     if (Survives(scratch)) return finish(depth, i, action);
-                    candidates.push_back({-1000000, order++, i, action});
+                    candidates.push_back({-1000000, order++, i, action, PlayerCell()});
                     continue;
                 }
-                candidates.push_back({Score(target, dist, rootBombs), order++, i, action});
+                candidates.push_back(
+                    {Score(target, dist, rootBombs), order++, i, action, PlayerCell()});
             }
             if ((i & 15) == 0) {
                 Report(target, depth);
@@ -288,11 +300,19 @@ Found Search::Reach(const Snapshot& root, const Target& target) {
             }
         }
         if (candidates.empty()) return found;
-        const size_t keep = std::min<size_t>(candidates.size(), options_.beamWidth);
         auto better = [](const Candidate& a, const Candidate& b) {
             return a.score != b.score ? a.score < b.score : a.order < b.order;
         };
-        std::partial_sort(candidates.begin(), candidates.begin() + keep, candidates.end(), better);
+        std::sort(candidates.begin(), candidates.end(), better);
+        // The best states, but only so many with the player on one cell: states that
+        // differ only in where the enemies are would otherwise crowd out every other way.
+        size_t keep = 0;
+        perCell_.assign(GridCells, 0);
+        const int cap = std::max(1, width / options_.cellShare);
+        for (size_t k = 0; k < candidates.size() && keep < size_t(width); ++k) {
+            if (perCell_[candidates[k].cell]++ >= cap) continue;
+            candidates[keep++] = candidates[k];
+        }
         // Kept in the order they were found, so that ties stay in action order.
         std::sort(candidates.begin(), candidates.begin() + keep,
                   [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
@@ -324,7 +344,9 @@ bool HasStart(const MapSource& source) {
 }
 
 // Every diamond and enemy left, nearest first (by the distance map from the player).
-std::vector<Target> AutomaticTargets(const WorldState& w) {
+// With one bomb or none left, the bomb crates come first: the last bomb may be the one
+// that opens the way to them.
+std::vector<Target> AutomaticTargets(const WorldState& w, int bombs) {
     std::vector<int> dist;
     DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
     struct Ranked {
@@ -352,6 +374,21 @@ std::vector<Target> AutomaticTargets(const WorldState& w) {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         return a.d != b.d ? a.d < b.d : a.order < b.order;
     });
+    if (bombs <= 1) {
+        std::vector<Ranked> crates;
+        for (int cell = 0; cell < GridCells; ++cell) {
+            if (w.Grid[cell] != BombCrate || dist[cell] >= Unreachable) continue;
+            Target t;
+            t.kind = Target::Kind::Crate;
+            t.x = cell / GridRows * CellSize;
+            t.y = cell % GridRows * CellSize;
+            t.name = NameOf(t.kind, t.x, t.y);
+            crates.push_back({dist[cell], cell, t});
+        }
+        std::stable_sort(crates.begin(), crates.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.d < b.d; });
+        ranked.insert(ranked.begin(), crates.begin(), crates.end());
+    }
     std::vector<Target> targets;
     for (Ranked& r : ranked) targets.push_back(std::move(r.t));
     return targets;
@@ -360,6 +397,7 @@ std::vector<Target> AutomaticTargets(const WorldState& w) {
 // The goal's object as the level starts: the slot of the diamond or enemy in its cell.
 bool Resolve(const WorldState& w, const Goal& g, Target* t, std::string* error) {
     const int32_t x = g.column * CellSize, y = g.row * CellSize;
+    t->line = g.line;
     t->x = x;
     t->y = y;
     if (g.kind == Goal::Kind::Reach) {
@@ -473,14 +511,30 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
     auto commit = [&](const Target& t, const Found& f) {
         result.comments.push_back({result.actions.size(), "# " + t.name});
         result.actions.insert(result.actions.end(), f.path.begin(), f.path.end());
-        if (f.diedX >= 0) {
-            game.Save(state);
+        Snapshot reached;
+        game.Save(reached);
+        game.Restore(state);
+        const int diamonds = game.DiamondsLeft(), yellow = game.YellowLeft(),
+                  olive = game.OliveLeft();
+        game.Restore(reached);
+        const ObjectTable* table = TableOf(game.World(), t.kind);
+        const bool enemy = t.kind == Target::Kind::Yellow || t.kind == Target::Kind::Olive;
+        std::string note;
+        if (table && table->Used(t.slot)) {
+            // Something else was taken on the way: say what.
+            note = game.DiamondsLeft() < diamonds ? "a diamond went first"
+                   : game.YellowLeft() < yellow   ? "a yellow went first"
+                   : game.OliveLeft() < olive     ? "an olive went first"
+                                                  : "";
+        } else if (enemy && f.diedX >= 0) {
             const CellKind k = game.World().CellAt(f.diedX, f.diedY);
-            const std::string what = NameOf(t.kind, f.diedX, f.diedY) +
-                                     (k == Stone || k == Diamond ? " crushed" : " blasted");
-            if (!f.won) result.comments.push_back({result.actions.size(), "# " + what});
+            note = NameOf(t.kind, f.diedX, f.diedY) +
+                   (k == Stone || k == Diamond ? " crushed" : " blasted");
+        } else if (enemy) {
+            note = t.name + " killed";
         }
-        game.Save(state);
+        if (!f.won && !note.empty()) result.comments.push_back({result.actions.size(), "# " + note});
+        state = reached;
     };
     auto fill = [&](bool won, const std::string& why) {
         result.status = won ? SolveResult::Status::Won : SolveResult::Status::NotFound;
@@ -510,32 +564,81 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
         game.Restore(state);
         if (t.kind != Target::Kind::Reach && !TableOf(game.World(), t.kind)->Used(t.slot))
             continue;  // taken on the way to an earlier goal
-        Found f = search.Reach(state, t);
-        if (!f.ok) return notFound("plan line: no way found to the " + t.name);
+        Found f = search.Reach(state, t, options.beamWidth);
+        // A goal the author asked for is worth a wider look before giving up.
+        if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, options.beamWidth * 4);
+        if (!f.ok)
+            return notFound("no way found to the " + t.name + " (plan line " +
+                            std::to_string(t.line) + ")");
         commit(t, f);
         if (f.won) {
             result.wonOnKey = f.wonOnKey;
             return fill(true, "");
         }
     }
-    while (true) {
+
+    // From here every sub-goal is chosen: the nearest that can be reached. When none of
+    // the candidates from a state can be, the search goes back to the state before and
+    // tries that one's next candidate.
+    struct Choice {
+        Snapshot state;
+        std::vector<Target> targets;
+        size_t next = 0;
+        size_t actions = 0, comments = 0;  // the run's length on arriving here
+    };
+    std::vector<Choice> stack;
+    auto arrive = [&] {
+        Choice c;
+        c.state = state;
         game.Restore(state);
-        const std::vector<Target> targets = AutomaticTargets(game.World());
-        bool progressed = false;
-        for (size_t i = 0; i < targets.size() && i < size_t(options.candidates); ++i) {
-            Found f = search.Reach(state, targets[i]);
-            if (search.OutOfTime()) return notFound("");
-            if (!f.ok) continue;
-            commit(targets[i], f);
-            if (f.won) {
-                result.wonOnKey = f.wonOnKey;
-                return fill(true, "");
-            }
-            progressed = true;
-            break;
+        c.targets = AutomaticTargets(game.World(), game.Bombs());
+        if (c.targets.size() > size_t(options.candidates)) c.targets.resize(options.candidates);
+        c.actions = result.actions.size();
+        c.comments = result.comments.size();
+        stack.push_back(std::move(c));
+    };
+    // The run that got furthest, kept for the report and the partial script.
+    Snapshot bestState = state;
+    std::vector<Action> bestActions = result.actions;
+    auto bestComments = result.comments;
+    game.Restore(state);
+    int bestLeft = game.Remaining();
+    auto giveUp = [&](const std::string& why) {
+        result.actions = bestActions;
+        result.comments = bestComments;
+        state = bestState;
+        return notFound(why);
+    };
+
+    arrive();
+    while (!stack.empty()) {
+        Choice& c = stack.back();
+        if (c.next >= c.targets.size()) {
+            stack.pop_back();
+            continue;
         }
-        if (!progressed) return notFound("no sub-goal could be reached");
+        const Target t = c.targets[c.next++];
+        result.actions.resize(c.actions);
+        result.comments.resize(c.comments);
+        state = c.state;
+        Found f = search.Reach(state, t, options.beamWidth);
+        if (search.OutOfTime()) return giveUp("");
+        if (!f.ok) continue;
+        commit(t, f);
+        if (f.won) {
+            result.wonOnKey = f.wonOnKey;
+            return fill(true, "");
+        }
+        game.Restore(state);
+        if (game.Remaining() < bestLeft) {
+            bestLeft = game.Remaining();
+            bestState = state;
+            bestActions = result.actions;
+            bestComments = result.comments;
+        }
+        arrive();
     }
+    return giveUp("no sub-goal could be reached");
 }
 
 std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& header,
