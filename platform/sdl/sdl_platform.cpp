@@ -132,26 +132,18 @@ void SdlPlatform::Present() {
     // The form's rectangles are logical pixels; the window's are real ones.
     const IRect whole = IRect{0, 0, t.width / scale_, t.height / scale_};
     DamageList& damage = form_->Damage;
-    int count = 0;
-    if (!damage.All) {
-        long long area = 0;
-        for (int i = 0; i < damage.Count; ++i) {
-            IRect r = Intersect(damage.Rects[i], whole);
-            if (IsEmpty(r)) continue;
-            areas_[count] = r;
-            const IRect real = Scaled(r, scale_);
-            rects_[count++] = SDL_Rect{real.x, real.y, real.w, real.h};
-            area += static_cast<long long>(r.w) * r.h;
-        }
-        // Overlapping rectangles that add up to the window cost more than one frame.
-        if (area >= static_cast<long long>(whole.w) * whole.h) damage.All = true;
-    }
+    const int count = FrameAreas(damage, whole, areas_);
     if (damage.All) {
         // The strips right and below that no logical pixel covers stay black.
-        Fill(t, t.Bounds(), t.Bounds(), ClBlack);
-        areas_[0] = whole;
+        const int coveredW = whole.w * scale_, coveredH = whole.h * scale_;
+        Fill(t, t.Bounds(), IRect{coveredW, 0, t.width - coveredW, t.height}, ClBlack);
+        Fill(t, t.Bounds(), IRect{0, coveredH, t.width, t.height - coveredH}, ClBlack);
         rects_[0] = SDL_Rect{0, 0, t.width, t.height};
-        count = 1;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const IRect real = Scaled(areas_[i], scale_);
+            rects_[i] = SDL_Rect{real.x, real.y, real.w, real.h};
+        }
     }
     for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
     EndFrame(rects_, count);
