@@ -9,7 +9,8 @@
 
 namespace delvaro::sdl {
 
-// The virtual-key code of a key; 0 for keys that have none here.
+// The virtual-key code of a key the game reads (Enter, Esc, Pause, F2, the arrows);
+// 0 for any other key.
 uint16_t VirtualKey(SDL_Keycode key);
 // The virtual-key code of a key press, where a key's place on the keyboard may matter.
 uint16_t VirtualKey(const SDL_Keysym& key);

@@ -167,23 +167,9 @@ bool ParseDump(const Words& w, SimCommand* c, std::string* error) {
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
 
-// A label's text or a caption on one line: CR LF as "\n", and inside the quotes of the
+// A label's text or a caption on one line: as a box's text, and inside the quotes of the
 // caption a quote or backslash escaped with a backslash.
-std::string EscapeCaption(std::string_view text) {
-    std::string s;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            s += "\\n";
-            ++i;
-        } else if (text[i] == '"' || text[i] == '\\') {
-            s += '\\';
-            s += text[i];
-        } else {
-            s += text[i];
-        }
-    }
-    return s;
-}
+std::string EscapeCaption(std::string_view text) { return EscapeText(text, true); }
 
 }  // namespace
 
@@ -212,18 +198,23 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     return Fails(error, "unknown command " + Quoted(name));
 }
 
-std::string EscapeBoxText(std::string_view text) {
+std::string EscapeText(std::string_view text, bool quoted) {
     std::string s;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             s += "\\n";
             ++i;
+        } else if (quoted && (text[i] == '"' || text[i] == '\\')) {
+            s += '\\';
+            s += text[i];
         } else {
             s += text[i];
         }
     }
     return s;
 }
+
+std::string EscapeBoxText(std::string_view text) { return EscapeText(text, false); }
 
 SimRunner::SimRunner(std::ostream& out, std::ostream& err)
     : out_(out), err_(err), platform_(std::make_unique<ScriptedPlatform>()) {
@@ -372,7 +363,7 @@ void SimRunner::Dump() {
     std::string row(GridColumns, ' ');
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x)
-            row[x] = LegendOfKind(static_cast<CellKind>(w.Grid[x * GridRows + y]));
+            row[x] = LegendOfKind(w.CellAt(x * CellSize, y * CellSize));
         out_ << row << '\n';
     }
 }
