@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "world/bmp_headers.h"
 
 namespace {
@@ -668,16 +670,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.bmp\n", argv[0]);
         return 2;
     }
-    std::vector<uint8_t> bytes = EncodeBitmap(DrawAtlas());
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::fprintf(stderr, "%s: write failed\n", argv[1]);
+    const std::vector<uint8_t> bytes = EncodeBitmap(DrawAtlas());
+    std::string reason;
+    if (!delvaro::WriteOutputFile(argv[1], bytes.data(), bytes.size(), &reason)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
         return 1;
     }
     return 0;
