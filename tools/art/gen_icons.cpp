@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kTile = 30;
+constexpr int TileSize = 30;
 // The player facing the viewer: first column, third row of tiles.
-constexpr int kTileLeft = 0;
-constexpr int kTileTop = 2 * kTile;
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int TileLeft = 0;
+constexpr int TileTop = 2 * TileSize;
+constexpr int Sizes[] = {16, 32, 48, 64, 128, 256};
 
 using delvaro::AtlasHeight;
 using delvaro::AtlasWidth;
@@ -39,14 +39,14 @@ bool ReadAtlas(const char* path, std::vector<Colour>* pixels) {
 // near a multiple of the tile get whole-pixel blocks with a thin margin; the others pick
 // the nearest pixel.
 int SourceOf(int size, int v) {
-    const int k = size / kTile;
-    const int spare = size - k * kTile;
+    const int k = size / TileSize;
+    const int spare = size - k * TileSize;
     if (k >= 1 && spare <= size / 8) {
         const int inside = v - spare / 2;
-        if (inside < 0 || inside >= k * kTile) return -1;
+        if (inside < 0 || inside >= k * TileSize) return -1;
         return inside / k;
     }
-    return (2 * v + 1) * kTile / (2 * size);
+    return (2 * v + 1) * TileSize / (2 * size);
 }
 
 uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
@@ -107,7 +107,7 @@ std::vector<uint8_t> Icon(const std::vector<Colour>& atlas, int size) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < size; ++x) {
             const int sx = SourceOf(size, x), sy = SourceOf(size, y);
-            Colour c = sx < 0 || sy < 0 ? 0 : atlas[(kTileTop + sy) * AtlasWidth + kTileLeft + sx];
+            Colour c = sx < 0 || sy < 0 ? 0 : atlas[(TileTop + sy) * AtlasWidth + TileLeft + sx];
             size_t i = 0;
             while (i < palette.size() && palette[i] != c) ++i;
             if (i == palette.size()) palette.push_back(c);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s: not the 120x180 24-bit atlas\n", argv[0], argv[1]);
         return 1;
     }
-    for (int size : kSizes) {
+    for (int size : Sizes) {
         const std::string path = std::string(argv[2]) + "/delvaro-" + std::to_string(size) + ".png";
         const std::vector<uint8_t> bytes = Icon(atlas, size);
         std::string reason;
