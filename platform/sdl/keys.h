@@ -20,6 +20,11 @@ inline bool IsArrow(uint16_t key) {
     return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
 }
 
+// M, the key that switches the sound on and off, by its place or its letter.
+inline bool IsSoundKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_M || key.sym == SDLK_m;
+}
+
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
 

@@ -187,6 +187,10 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     if (name == "tick") return ParseTick(w, command, error);
     if (name == "focus") return ParseFocus(w, command, error);
     if (name == "dump") return ParseDump(w, command, error);
+    if (name == "cues") {
+        command->kind = SimCommand::Kind::Cues;
+        return NoMoreWords(w, 1, error);
+    }
     if (name == "close") {
         command->kind = SimCommand::Kind::Close;
         return NoMoreWords(w, 1, error);
@@ -330,6 +334,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
         case SimCommand::Kind::Close: f.FormClose(); return Outcome::Ends;
         case SimCommand::Kind::Dump: Dump(); break;
         case SimCommand::Kind::DumpObjects: DumpObjects(); break;
+        case SimCommand::Kind::Cues: PrintCues(); break;
         case SimCommand::Kind::Screen:
         case SimCommand::Kind::Nothing: break;
     }
@@ -380,6 +385,16 @@ void SimRunner::DumpObjects() {
     table("olive", w.OliveEnemyTable, w.OliveHeading);
     table("blastA", w.BlastQueueA, nullptr);
     table("blastB", w.BlastQueueB, nullptr);
+}
+
+// The sound cues since the last `cues` (or since the start), on one line, then forgotten.
+void SimRunner::PrintCues() {
+    out_ << "cues:";
+    if (platform_->cueCount == 0) out_ << " none";
+    for (int i = 0; i < platform_->cueCount; ++i) out_ << ' ' << SoundCueName(platform_->cues[i]);
+    if (platform_->cuesDropped > 0) out_ << " (and " << platform_->cuesDropped << " more)";
+    out_ << '\n';
+    platform_->TakeCues();
 }
 
 int SimRunner::Fail(int line, std::string_view what, int status) {

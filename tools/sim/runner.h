@@ -33,6 +33,7 @@ struct SimCommand {
         Close,    // close
         Dump,     // dump
         DumpObjects,  // dump objects
+        Cues,     // cues
     };
     Kind kind = Kind::Nothing;
     int32_t first = 0;   // screen width, level number, tick count
@@ -74,6 +75,7 @@ private:
     void Start(int32_t level, bool external);
     void Dump();
     void DumpObjects();
+    void PrintCues();
     int Fail(int line, std::string_view what, int status);
 
     std::ostream& out_;
