@@ -1,4 +1,4 @@
-// Access to the pictures that the build embeds from assets/.
+// Access to the pictures and sounds that the build embeds from assets/.
 #include "assets/embedded.h"
 
 namespace delvaro {
@@ -24,6 +24,19 @@ DELVARO_EMBEDDED(level12_bmp)
 DELVARO_EMBEDDED(level13_bmp)
 DELVARO_EMBEDDED(level14_bmp)
 DELVARO_EMBEDDED(level15_bmp)
+DELVARO_EMBEDDED(sound_landing_wav)
+DELVARO_EMBEDDED(sound_blast_wav)
+DELVARO_EMBEDDED(sound_enemy_killed_wav)
+DELVARO_EMBEDDED(sound_diamond_wav)
+DELVARO_EMBEDDED(sound_bomb_crate_wav)
+DELVARO_EMBEDDED(sound_extra_life_wav)
+DELVARO_EMBEDDED(sound_bomb_thrown_wav)
+DELVARO_EMBEDDED(sound_push_wav)
+DELVARO_EMBEDDED(sound_dig_wav)
+DELVARO_EMBEDDED(sound_life_lost_wav)
+DELVARO_EMBEDDED(sound_level_won_wav)
+DELVARO_EMBEDDED(sound_game_won_wav)
+DELVARO_EMBEDDED(sound_game_lost_wav)
 #undef DELVARO_EMBEDDED
 }  // namespace embedded
 
@@ -44,6 +57,29 @@ EmbeddedFile LevelBitmap(int n) {
     };
     if (n < 1 || n > BuiltInLevels) return {nullptr, 0};
     return maps[n - 1];
+}
+
+EmbeddedFile SoundWave(SoundCue cue) {
+    using namespace embedded;
+    // In the order of SoundCue.
+    static const EmbeddedFile sounds[SoundCueCount] = {
+        {sound_landing_wav, sound_landing_wav_size},
+        {sound_blast_wav, sound_blast_wav_size},
+        {sound_enemy_killed_wav, sound_enemy_killed_wav_size},
+        {sound_diamond_wav, sound_diamond_wav_size},
+        {sound_bomb_crate_wav, sound_bomb_crate_wav_size},
+        {sound_extra_life_wav, sound_extra_life_wav_size},
+        {sound_bomb_thrown_wav, sound_bomb_thrown_wav_size},
+        {sound_push_wav, sound_push_wav_size},
+        {sound_dig_wav, sound_dig_wav_size},
+        {sound_life_lost_wav, sound_life_lost_wav_size},
+        {sound_level_won_wav, sound_level_won_wav_size},
+        {sound_game_won_wav, sound_game_won_wav_size},
+        {sound_game_lost_wav, sound_game_lost_wav_size},
+    };
+    const int i = static_cast<int>(cue);
+    if (i < 0 || i >= SoundCueCount) return {nullptr, 0};
+    return sounds[i];
 }
 
 }  // namespace delvaro

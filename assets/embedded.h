@@ -1,8 +1,10 @@
-// The pictures built into the program: tile atlas, title picture and the fifteen maps.
+// The files built into the program: tile atlas, title picture, the fifteen maps and the sounds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/sound_cue.h"
 
 namespace delvaro {
 
@@ -17,5 +19,6 @@ struct EmbeddedFile {
 EmbeddedFile AtlasBitmap();        // the 64,854-byte 24-bit tile atlas
 EmbeddedFile TitleJpeg();          // the 400 by 300 progressive JPEG title picture
 EmbeddedFile LevelBitmap(int n);   // built-in map n (1 to BuiltInLevels), 1,398 bytes each
+EmbeddedFile SoundWave(SoundCue cue);  // the cue's 22,050 Hz mono 16-bit WAV file
 
 }  // namespace delvaro

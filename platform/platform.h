@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/sound_cue.h"
+
 namespace delvaro {
 
 class Platform {
@@ -54,6 +56,10 @@ public:
     // the bytes read, `*fileSize` the file's full size (which may exceed capacity).
     virtual bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                           uint64_t* fileSize) = 0;
+
+    // Something audible just happened in the world. Returns at once and never fails: a
+    // platform without sound, or with the sound off, ignores it. Allocates nothing.
+    virtual void Cue(SoundCue) {}
 };
 
 }  // namespace delvaro

@@ -33,6 +33,7 @@ LevelFlow TForm1::LoseLife(std::string_view cause) {
     SetClock(false);
     AddToCounter(Label4, -1);
     if (ReadCounter(Label4) > 0) {
+        platform_.Cue(SoundCue::LifeLost);
         if (!cause.empty()) {
             MessageText m;
             m << cause << "\r\nПопробуйте еще раз";
@@ -40,6 +41,7 @@ LevelFlow TForm1::LoseLife(std::string_view cause) {
         }
         startlevel();
     } else {
+        platform_.Cue(SoundCue::GameLost);
         MessageText m;
         if (!cause.empty()) m << cause << "\r\n";
         m << "Вы проиграли";
@@ -70,12 +72,14 @@ bool TForm1::win_check() {
     }
 
     if (another) {
+        platform_.Cue(SoundCue::LevelWon);
         // The caption still names the level just finished; startlevel rewrites it.
         MessageText m;
         m << "Поздравляю!!!\r\nВы прошли " << Label7.Caption() << "!\r\nДля продолжения нажмите 'OK'";
         platform_.ShowMessage(m.view());
         startlevel();
     } else {
+        platform_.Cue(SoundCue::GameWon);
         platform_.ShowMessage(GameCompleteMessage);
         World.GameHalted = 1;
     }

@@ -33,13 +33,22 @@ bool IsRecentringY(int32_t y) { return y > 0 && y < FieldHeight && y % ViewJump 
 }  // namespace
 
 // Takes what the cell at (x, y) of kind `kind` holds: a bomb crate, an extra life or a
-// diamond. Collecting the last diamond may end the level, before the cell is touched.
+// diamond; earth is only heard being dug. Collecting the last diamond may end the level,
+// before the cell is touched.
 LevelFlow TForm1::Collect(CellKind kind, int32_t x, int32_t y) {
     switch (kind) {
-        case BombCrate: AddToCounter(Label14, BombsPerCrate); break;
-        case ExtraLife: AddToCounter(Label4, 1); break;
+        case BombCrate:
+            AddToCounter(Label14, BombsPerCrate);
+            platform_.Cue(SoundCue::BombCrate);
+            break;
+        case ExtraLife:
+            AddToCounter(Label4, 1);
+            platform_.Cue(SoundCue::ExtraLife);
+            break;
+        case Earth: platform_.Cue(SoundCue::Dig); break;
         case Diamond:
             AddToCounter(Label2, -1);
+            platform_.Cue(SoundCue::Diamond);
             if (win_check()) return LevelFlow::Ended;
             World.DiamondTable.Remove(x, y);
             break;
@@ -90,6 +99,7 @@ void TForm1::PushOrTurn(const ArrowDirection& d, int32_t nx, int32_t ny, CellKin
         drawturn();
         return;
     }
+    platform_.Cue(SoundCue::Push);
     const bool stone = N == Stone;
     ObjectTable& table = stone ? w.StoneTable : w.BombTable;
     SetSource(stone ? TileStone : TileBomb);
@@ -118,6 +128,7 @@ void TForm1::ThrowBomb(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind
     const int bombs = ReadCounter(Label14);
     if (bombs > 0 && (N == Empty || N == Earth)) {
         WriteCounter(Label14, bombs - 1);
+        platform_.Cue(SoundCue::BombThrown);
         SetSource(TileBomb);
         SetTarget(nx, ny);
         SetClock(false);

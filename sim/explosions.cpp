@@ -38,11 +38,13 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
                 break;
             case YellowEnemy:
                 AddToCounter(Label10, -1);
+                platform_.Cue(SoundCue::EnemyKilled);
                 w.YellowEnemyTable.Remove(cx, cy);
                 if (win_check()) return true;
                 break;
             case OliveEnemy:
                 AddToCounter(Label11, -1);
+                platform_.Cue(SoundCue::EnemyKilled);
                 w.OliveEnemyTable.Remove(cx, cy);
                 if (win_check()) return true;
                 break;

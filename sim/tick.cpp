@@ -7,10 +7,10 @@ namespace delvaro {
 void TForm1::Timer1Timer() {
     WorldState& w = World;
 
-    // 1. The player may act once more before the next tick.
+    // The player may act once more before the next tick.
     w.MovedThisTick = 0;
 
-    // 2. to 4. Bombs, then diamonds, then stones fall, roll or land.
+    // Bombs, then diamonds, then stones fall, roll or land.
     if (FallingPass(w.BombTable, w.BombFalling, Bomb, TileBomb, TileBomb, "") == LevelFlow::Ended)
         return;
     if (FallingPass(w.DiamondTable, w.DiamondFalling, Diamond, TileDiamond, TileDiamondCrush,
@@ -20,21 +20,24 @@ void TForm1::Timer1Timer() {
                     "На голову упал камень") == LevelFlow::Ended)
         return;
 
-    // 5. Detonation: the queue that is current now goes off, slot by slot. The blasts it
-    //    sets off wait in the other queue for the next tick.
+    // Detonation: the queue that is current now goes off, slot by slot. The blasts it
+    // sets off wait in the other queue for the next tick.
     ObjectTable& queue = w.CurrentBlastQueue();
+    bool heard = false;  // however many bombs go off in a tick, they are heard as one blast
     for (int i = 0; i < queue.High; ++i) {
         if (queue.Slots[i].X < 0) continue;
+        if (!heard) platform_.Cue(SoundCue::Blast);
+        heard = true;
         const bool stoppedEarly = exploy(queue.Slots[i].X, queue.Slots[i].Y);
         queue.Slots[i].X = -1;
         if (stoppedEarly) return;
     }
 
-    // 6. and 7. Yellow enemies, then olive ones.
+    // Yellow enemies, then olive ones.
     if (EnemyPhase(EnemyKind::Yellow)) return;
     if (EnemyPhase(EnemyKind::Olive)) return;
 
-    // 8. This tick's chain reactions go off in the next one.
+    // This tick's chain reactions go off in the next one.
     w.BlastPhase ^= 1;
 }
 
@@ -75,6 +78,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
                     case OliveEnemy: {
                         const bool yellow = below == YellowEnemy;
                         AddToCounter(yellow ? Label10 : Label11, -1);
+                        platform_.Cue(SoundCue::EnemyKilled);
                         if (win_check()) return LevelFlow::Ended;
                         (yellow ? w.YellowEnemyTable : w.OliveEnemyTable).Remove(x, y + CellSize);
                         MoveObject(table, falling, slot, kind, x, y, x, y + CellSize, crushTile);
@@ -95,6 +99,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
                 continue;
             }
             // Anything else below: it has landed, and may roll off at once.
+            platform_.Cue(SoundCue::Landing);
         }
 
         // Roll or rest: right before left, only into an open side with open space below it.

@@ -6,17 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace delvaro {
+#include "world/colours.h"
 
-// A colour as 0x00RRGGBB, the layout of an XRGB8888 pixel.
-using Colour = uint32_t;
-constexpr Colour ClBlack = 0x000000;
-constexpr Colour ClWhite = 0xFFFFFF;
-constexpr Colour ClLime = 0x00FF00;
-constexpr Colour ClAqua = 0x00FFFF;
-constexpr Colour ClYellow = 0xFFFF00;
-constexpr Colour ClOlive = 0x808000;
-constexpr Colour ClBlue = 0x0000FF;
+namespace delvaro {
 
 struct IRect {
     int x, y, w, h;

@@ -86,10 +86,7 @@ void TForm1::SetPanelVisible(TPanel& panel, bool visible) {
     Damage.Add(ScreenRect(panel));
 }
 
-void TForm1::SetPointer(bool visible) {
-    PointerVisible = visible;
-    platform_.SetPointerVisible(visible);
-}
+void TForm1::SetPointer(bool visible) { platform_.SetPointerVisible(visible); }
 
 void TForm1::SetClock(bool on) {
     if (Timer1.Enabled == on) return;

@@ -113,7 +113,6 @@ public:
     // The built-in level a new game of the Enter key starts at (delvaro --level);
     // the player's own level files still begin with "level1.bmp".
     int32_t FirstBuiltInLevel = 1;
-    bool PointerVisible = true;
     int Width = 0;   // the window's size, set by FormCreate
     int Height = 0;
     DamageList Damage;
@@ -159,8 +158,6 @@ public:
         SetTarget(x, y);
         drawitem();
     }
-
-    Platform& platform() { return platform_; }
 
 private:
     void DamageField(int32_t x, int32_t y);

@@ -37,8 +37,12 @@ static void CreateControls(TForm1& f) {
     f.image2 = TImage{0, 0, TitleWidth, TitleHeight, true, titleOk ? f.TitlePicture : nullptr,
                       TitleWidth, TitleHeight};
 
+    // The atlas and the maps are built in and a test reads every one of them; should one
+    // still fail to decode, it is plain black (an empty field) rather than whatever the
+    // memory held.
     EmbeddedFile atlas = AtlasBitmap();
-    DecodeAtlas(atlas.data, atlas.size, f.TileAtlas);
+    if (!DecodeAtlas(atlas.data, atlas.size, f.TileAtlas))
+        for (uint32_t& pixel : f.TileAtlas) pixel = 0;
     f.Image3 = TImage{0, 0, AtlasWidth, AtlasHeight, false, f.TileAtlas, AtlasWidth, AtlasHeight};
 
     f.Label9.CharHeight = 21;
@@ -53,7 +57,8 @@ static void CreateControls(TForm1& f) {
 
     for (int n = 1; n <= BuiltInLevels; ++n) {
         EmbeddedFile map = LevelBitmap(n);
-        ReadMapBitmap(map.data, map.size, map.size, f.level[n - 1]);
+        if (ReadMapBitmap(map.data, map.size, map.size, f.level[n - 1]) != BmpStatus::Ok)
+            f.level[n - 1] = MapPicture{};
     }
 
     f.Panel1 = TPanel{false, 41, true, ClBlack};
@@ -92,40 +97,38 @@ static void CreateControls(TForm1& f) {
 void TForm1::FormCreate() {
     CreateControls(*this);
 
-    // 1. No level is in play.
+    // No level is in play.
     World.GameHalted = 1;
-    // 2. The window covers the screen. The four counters at the right keep their
-    //    distance from the right edge as the window grows.
+    // The window covers the screen. The four counters at the right keep their distance
+    // from the right edge as the window grows.
     const int oldWidth = Width;
     Width = platform_.ScreenWidth();
     Height = platform_.ScreenHeight();
     const int W = Width, H = Height, CH = Height;
     for (TLabel* l : {&Label6, &Label2, &Label10, &Label11}) l->Left += W - oldWidth;
-    // 3.
+    // The play field, centred a little below the middle until a level places it.
     Image1.Left = (W - FieldWidth) / 2;
     Image1.Top = (H - FieldHeight) / 2 + 40;
-    // 4.
+    // The prompt, centred in the head-up display.
     SetLabelText(Label7, "Для начала нажмите 'ENTER'!");
     Label7.Left = (W - Label7.Width) / 2;
-    // 5.
+    // The help's heading, centred.
     Label1.Left = (W - 209) / 2;
-    // 6.
+    // The help: the modifiers' line centred, the arrows under its left end and the
+    // commands under its right end, the modifiers' line below them both.
     SetLabelText(Label8,
                  "Ctrl+<стрелка>---бросить_бомбу_в_соответствующую_сторону\r\n"
                  "Shift+<стрелка>---\"съесть\"_соответствующую_ближайшую_клетку_без_движения");
     Label8.Left = (W - Label8.Width) / 2;
-    // 7.
     SetLabelText(Label12, "Up---вверх\r\nDown---вниз\r\nLeft---влево\r\nRight---вправо");
     Label12.Left = Label8.Left;
-    // 8.
     SetLabelText(Label5,
                  "Enter---новая_игра\r\nF2---переиграть_уровень\r\nPause---пауза\r\nEsc---выход");
     Label5.Left = Label8.Left + Label8.Width - Label5.Width;
-    // 9.
     Label8.Top = Label5.Top + Label5.Height + 5;
-    // 10. The panel stays on the bottom edge.
+    // The help panel stays on the bottom edge.
     Panel2.Height = Label8.Top + Label8.Height + 10;
-    // 11.
+    // The title picture, centred between the two panels.
     image2.Left = (W - TitleWidth) / 2;
     image2.Top = (CH - Panel1.Height - Panel2.Height - TitleHeight) / 2;
 

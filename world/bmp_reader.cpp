@@ -100,10 +100,10 @@ struct Layout {
 };
 
 // The palette colour `index` as 0x00RRGGBB; false when the index is past the palette.
-bool PaletteColour(const uint8_t* data, const Layout& lay, unsigned index, Rgb* colour) {
+bool PaletteColour(const uint8_t* data, const Layout& lay, unsigned index, Colour* colour) {
     if (index >= lay.PaletteCount) return false;
     const uint8_t* e = data + lay.PaletteStart + uint64_t{index} * lay.PaletteEntrySize;
-    *colour = (static_cast<Rgb>(e[2]) << 16) | (static_cast<Rgb>(e[1]) << 8) | e[0];
+    *colour = (static_cast<Colour>(e[2]) << 16) | (static_cast<Colour>(e[1]) << 8) | e[0];
     return true;
 }
 
@@ -123,7 +123,7 @@ BmpStatus DecodeUncompressed(const uint8_t* data, size_t length, const Layout& l
         const uint8_t* row = data + lay.PixelOffset + uint64_t(r) * stride;
         const int y = PictureRow(lay, r);
         for (int x = 0; x < lay.Width; ++x) {
-            Rgb colour = 0;
+            Colour colour = 0;
             if (lay.Bpp <= 8) {
                 const unsigned bit = unsigned(x) * lay.Bpp;
                 const unsigned shift = 8 - lay.Bpp - bit % 8;
@@ -131,7 +131,7 @@ BmpStatus DecodeUncompressed(const uint8_t* data, size_t length, const Layout& l
                 if (!PaletteColour(data, lay, index, &colour)) return BmpStatus::Unreadable;
             } else if (lay.Bpp == 24) {
                 const uint8_t* p = row + x * 3;
-                colour = (Rgb{p[2]} << 16) | (Rgb{p[1]} << 8) | p[0];
+                colour = (Colour{p[2]} << 16) | (Colour{p[1]} << 8) | p[0];
             } else if (masked) {
                 const uint32_t pixel = lay.Bpp == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
                 colour = (lay.Red.Extract(pixel) << 16) | (lay.Green.Extract(pixel) << 8) |
@@ -146,7 +146,7 @@ BmpStatus DecodeUncompressed(const uint8_t* data, size_t length, const Layout& l
 // Runs an RLE8 or RLE4 stream. Rows count from the bottom of the picture; x and r are the
 // position of the next pixel, r == Height meaning "past the last row".
 BmpStatus DecodeRle(const uint8_t* data, size_t length, const Layout& lay, MapPicture& map) {
-    Rgb background = 0;
+    Colour background = 0;
     if (!PaletteColour(data, lay, 0, &background)) return BmpStatus::Unreadable;
     for (int y = 0; y < GridRows; ++y)
         for (int x = 0; x < GridColumns; ++x) map.Set(x, y, background);
@@ -159,7 +159,7 @@ BmpStatus DecodeRle(const uint8_t* data, size_t length, const Layout& lay, MapPi
     int64_t r = 0;
 
     auto paint = [&](unsigned index) {
-        Rgb colour;
+        Colour colour;
         if (!PaletteColour(data, lay, index, &colour)) return false;
         map.Set(static_cast<int>(x), PictureRow(lay, r), colour);
         ++x;

@@ -3,7 +3,7 @@
 
 namespace delvaro {
 
-CellKind KindOfColour(Rgb colour, bool* known) {
+CellKind KindOfColour(Colour colour, bool* known) {
     for (const CellKindInfo& e : CellKinds) {
         if (e.colour == colour) {
             if (known) *known = true;
@@ -14,6 +14,6 @@ CellKind KindOfColour(Rgb colour, bool* known) {
     return Empty;
 }
 
-Rgb ColourOfKind(CellKind kind) { return InfoOf(kind).colour; }
+Colour ColourOfKind(CellKind kind) { return InfoOf(kind).colour; }
 
 }  // namespace delvaro

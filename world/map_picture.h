@@ -8,17 +8,17 @@ namespace delvaro {
 // The map's pixel (x, y), x from the left and y from the top, is the cell in column x,
 // row y.
 struct MapPicture {
-    Rgb Pixels[GridRows][GridColumns];
+    Colour Pixels[GridRows][GridColumns];
 
-    Rgb At(int x, int y) const { return Pixels[y][x]; }
-    void Set(int x, int y, Rgb c) { Pixels[y][x] = c; }
+    Colour At(int x, int y) const { return Pixels[y][x]; }
+    void Set(int x, int y, Colour c) { Pixels[y][x] = c; }
 };
 
 // The cell kind a map colour stands for; exact match only. Any colour outside the table
 // gives Empty and *known (when given) false.
-CellKind KindOfColour(Rgb colour, bool* known = nullptr);
+CellKind KindOfColour(Colour colour, bool* known = nullptr);
 
 // The map colour of a cell kind.
-Rgb ColourOfKind(CellKind kind);
+Colour ColourOfKind(CellKind kind);
 
 }  // namespace delvaro

@@ -21,12 +21,6 @@ std::string LegendListing() {
     return listing;
 }
 
-// The standard 16-colour palette of the built-in maps, in palette order.
-constexpr Rgb Palette16[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
-
 // The headers of a 60 by 40 map bitmap with no compression.
 BmpHeaders MapHeaders(uint32_t fileSize, uint32_t dataOffset, uint16_t bpp, uint32_t imageSize,
                       uint32_t xppm, uint32_t yppm, uint32_t coloursUsed) {
@@ -47,7 +41,7 @@ BmpHeaders MapHeaders(uint32_t fileSize, uint32_t dataOffset, uint16_t bpp, uint
 
 char LegendOfKind(CellKind kind) { return InfoOf(kind).legend; }
 
-bool ColourOfLegend(char c, Rgb* colour) {
+bool ColourOfLegend(char c, Colour* colour) {
     for (const CellKindInfo& e : CellKinds) {
         if (e.legend == c) {
             *colour = e.colour;
@@ -99,7 +93,7 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
                                     "' is not in the legend " + LegendListing());
         }
         for (int x = 0; x < GridColumns; ++x) {
-            Rgb c;
+            Colour c;
             if (!ColourOfLegend(line[x], &c))
                 return fail(lineNo, "column " + std::to_string(x) + ": '" + std::string(1, line[x]) +
                                         "' is not in the legend " + LegendListing());
@@ -130,15 +124,15 @@ std::vector<uint8_t> EncodeMap4Bit(const MapPicture& map) {
     std::vector<uint8_t> out;
     out.reserve(1398);
     PutBmpHeaders(out, MapHeaders(1398, 118, 4, 1280, 3790, 3800, 16));
-    for (Rgb c : Palette16) {
+    for (Colour c : StandardPalette) {
         out.push_back(static_cast<uint8_t>(c & 0xFF));
         out.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
         out.push_back(static_cast<uint8_t>((c >> 16) & 0xFF));
         out.push_back(0);
     }
-    auto index = [](Rgb c) {
+    auto index = [](Colour c) {
         for (int i = 0; i < 16; ++i)
-            if (Palette16[i] == c) return i;
+            if (StandardPalette[i] == c) return i;
         return 0;
     };
     for (int y = GridRows - 1; y >= 0; --y) {
@@ -158,7 +152,7 @@ std::vector<uint8_t> EncodeMap24Bit(const MapPicture& map) {
     PutBmpHeaders(out, MapHeaders(54 + imageSize, 54, 24, imageSize, 3780, 3780, 0));
     for (int y = GridRows - 1; y >= 0; --y) {
         for (int x = 0; x < GridColumns; ++x) {
-            Rgb c = map.At(x, y);
+            Colour c = map.At(x, y);
             out.push_back(static_cast<uint8_t>(c & 0xFF));
             out.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
             out.push_back(static_cast<uint8_t>((c >> 16) & 0xFF));

@@ -16,7 +16,7 @@ namespace delvaro {
 // Legend character of a kind: # : . o * b = B + Y V P.
 char LegendOfKind(CellKind kind);
 // The colour a legend character stands for; false when the character is not in the legend.
-bool ColourOfLegend(char c, Rgb* colour);
+bool ColourOfLegend(char c, Colour* colour);
 
 // Parses the text form. On failure returns false and sets *error to a message naming
 // the line ("line 12: expected 60 characters, found 59").

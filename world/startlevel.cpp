@@ -116,7 +116,7 @@ void TForm1::PlaceCell(int x, int y) {
     WorldState& w = World;
     const int32_t px = x * CellSize, py = y * CellSize;
     SetTarget(px, py);
-    const Rgb colour = LevelPicture.At(x, y);
+    const Colour colour = LevelPicture.At(x, y);
     CellKind kind = KindOfColour(colour);
     switch (kind) {
         case Bomb: Record(w.BombTable, w.BombFalling, 0, px, py); break;
@@ -148,7 +148,7 @@ void TForm1::PlaceCell(int x, int y) {
     w.Grid[CellIndex(px, py)] = kind;
     SetSource(TileOfKind(kind));
     drawitem();
-    if (colour == MapBlack) BlankCell(px, py);
+    if (colour == ClBlack) BlankCell(px, py);
 }
 
 // The field goes on screen at once, centred on the player, with the level's caption;

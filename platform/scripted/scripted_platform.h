@@ -2,7 +2,8 @@
 //
 // Answers to questions are queued in advance; boxes are counted, the last few kept (and
 // can be echoed as they happen); the clock is a flag that the script advances by whole
-// intervals; nothing is drawn and nothing sleeps. Files are the real working directory's.
+// intervals; sound cues are written down, not played; nothing is drawn and nothing
+// sleeps. Files are the real working directory's.
 #pragma once
 
 #include <array>
@@ -74,6 +75,18 @@ public:
     bool quitRequested = false;
     int repaints = 0;
 
+    // The sound cues since the last TakeCues, in order. Fixed room: a cue that finds it
+    // full is only counted, and nothing is allocated.
+    static constexpr int CueCapacity = 256;
+    SoundCue cues[CueCapacity]{};
+    int cueCount = 0;
+    int cuesDropped = 0;
+    // Forgets the cues written down so far.
+    void TakeCues() {
+        cueCount = 0;
+        cuesDropped = 0;
+    }
+
     int ScreenWidth() override { return width_; }
     int ScreenHeight() override { return height_; }
     // A fixed advance per character keeps widths reproducible without any font file:
@@ -91,6 +104,12 @@ public:
     bool FileExists(const char* name) override;
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
+    void Cue(SoundCue cue) override {
+        if (cueCount < CueCapacity)
+            cues[cueCount++] = cue;
+        else
+            ++cuesDropped;
+    }
 
 private:
     int width_, height_;

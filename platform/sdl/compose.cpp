@@ -35,6 +35,36 @@ std::pair<int, int> InkRows(const Mask& m) {
 
 }  // namespace
 
+int FrameAreas(DamageList& damage, IRect whole, IRect* areas) {
+    int count = 0;
+    if (!damage.All) {
+        long long area = 0;
+        int left = whole.w, top = whole.h, right = 0, bottom = 0;
+        for (int i = 0; i < damage.Count; ++i) {
+            IRect r = Intersect(damage.Rects[i], whole);
+            if (IsEmpty(r)) continue;
+            areas[count++] = r;
+            area += static_cast<long long>(r.w) * r.h;
+            if (r.x < left) left = r.x;
+            if (r.y < top) top = r.y;
+            if (r.x + r.w > right) right = r.x + r.w;
+            if (r.y + r.h > bottom) bottom = r.y + r.h;
+        }
+        // Overlapping rectangles cost more than the one around them.
+        if (area >= static_cast<long long>(whole.w) * whole.h) {
+            damage.All = true;
+        } else if (count > 1 && static_cast<long long>(right - left) * (bottom - top) <= area) {
+            areas[0] = IRect{left, top, right - left, bottom - top};
+            count = 1;
+        }
+    }
+    if (damage.All) {
+        areas[0] = whole;
+        count = 1;
+    }
+    return count;
+}
+
 void Compositor::SetScale(int scale) {
     if (scale == scale_) return;
     scale_ = scale;

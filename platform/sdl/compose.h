@@ -11,6 +11,13 @@
 
 namespace delvaro::sdl {
 
+// The rectangles of logical pixels a frame composes for the damage list, clipped to
+// `whole`, into `areas` (room for DamageList::Capacity); returns how many. The whole
+// window, with damage.All set, when the rectangles add up to it; their bounding box
+// when they add up to more than it (the play field's old and new place when the view
+// moves).
+int FrameAreas(DamageList& damage, IRect whole, IRect* areas);
+
 class Compositor {
 public:
     explicit Compositor(FontSet& fonts, int scale = 1) : fonts_(fonts), scale_(scale) {}

@@ -10,32 +10,13 @@ uint16_t VirtualKey(SDL_Keycode key) {
         case SDLK_RETURN2: return VK_RETURN;
         case SDLK_ESCAPE: return VK_ESCAPE;
         case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_F2: return VK_F2;
         case SDLK_LEFT: return VK_LEFT;
         case SDLK_UP: return VK_UP;
         case SDLK_RIGHT: return VK_RIGHT;
         case SDLK_DOWN: return VK_DOWN;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
-        case SDLK_LALT:
-        case SDLK_RALT: return 18;
-        case SDLK_CAPSLOCK: return 20;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        default: break;
+        default: return 0;  // no handler reads any other key
     }
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(112 + (key - SDLK_F1));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
-    return 0;
 }
 
 uint16_t VirtualKey(const SDL_Keysym& key) {

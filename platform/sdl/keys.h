@@ -9,7 +9,8 @@
 
 namespace delvaro::sdl {
 
-// The virtual-key code of a key; 0 for keys that have none here.
+// The virtual-key code of a key the game reads (Enter, Esc, Pause, F2, the arrows);
+// 0 for any other key.
 uint16_t VirtualKey(SDL_Keycode key);
 // The virtual-key code of a key press, where a key's place on the keyboard may matter.
 uint16_t VirtualKey(const SDL_Keysym& key);
@@ -17,6 +18,11 @@ uint16_t VirtualKey(const SDL_Keysym& key);
 // The four arrows, the keys the clock repeats while they are held.
 inline bool IsArrow(uint16_t key) {
     return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
+}
+
+// M, the key that switches the sound on and off, by its place or its letter.
+inline bool IsSoundKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_M || key.sym == SDLK_m;
 }
 
 // Shift, Ctrl and Alt as held with the key.

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
     platform.Attach(*form);
+    platform.SetSoundOn(!options.mute);
     form->FormCreate();
     return platform.Run();
 }

@@ -1,4 +1,4 @@
-// SdlPlatform: window, composed frames, event loop, deadline clock and the boxes' loops.
+// SdlPlatform: window, composed frames, event loop, deadline clock, the boxes' loops and sound.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdlib>
@@ -13,6 +13,7 @@ namespace delvaro::sdl {
 SdlPlatform::~SdlPlatform() { Shutdown(); }
 
 void SdlPlatform::Shutdown() {
+    sound_.Close();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -131,26 +132,18 @@ void SdlPlatform::Present() {
     // The form's rectangles are logical pixels; the window's are real ones.
     const IRect whole = IRect{0, 0, t.width / scale_, t.height / scale_};
     DamageList& damage = form_->Damage;
-    int count = 0;
-    if (!damage.All) {
-        long long area = 0;
-        for (int i = 0; i < damage.Count; ++i) {
-            IRect r = Intersect(damage.Rects[i], whole);
-            if (IsEmpty(r)) continue;
-            areas_[count] = r;
-            const IRect real = Scaled(r, scale_);
-            rects_[count++] = SDL_Rect{real.x, real.y, real.w, real.h};
-            area += static_cast<long long>(r.w) * r.h;
-        }
-        // Overlapping rectangles that add up to the window cost more than one frame.
-        if (area >= static_cast<long long>(whole.w) * whole.h) damage.All = true;
-    }
+    const int count = FrameAreas(damage, whole, areas_);
     if (damage.All) {
         // The strips right and below that no logical pixel covers stay black.
-        Fill(t, t.Bounds(), t.Bounds(), ClBlack);
-        areas_[0] = whole;
+        const int coveredW = whole.w * scale_, coveredH = whole.h * scale_;
+        Fill(t, t.Bounds(), IRect{coveredW, 0, t.width - coveredW, t.height}, ClBlack);
+        Fill(t, t.Bounds(), IRect{0, coveredH, t.width, t.height - coveredH}, ClBlack);
         rects_[0] = SDL_Rect{0, 0, t.width, t.height};
-        count = 1;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const IRect real = Scaled(areas_[i], scale_);
+            rects_[i] = SDL_Rect{real.x, real.y, real.w, real.h};
+        }
     }
     for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
     EndFrame(rects_, count);
@@ -173,6 +166,7 @@ void SdlPlatform::Tick(uint64_t now) {
     // The next deadline is set first: the tick may stop or restart the clock.
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
+    sound_.BeginEvent();
     form_->Timer1Timer();
     // A held arrow is pressed again right after each tick, so the player goes on one
     // cell a tick.
@@ -190,6 +184,7 @@ void SdlPlatform::RepeatArrow() {
         return;
     }
     repeating_ = true;
+    sound_.BeginEvent();
     form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
 }
 
@@ -218,6 +213,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseArrow();
+            sound_.StopAll();  // the game stops, and so does its sound
             form_->ApplicationEvents1Deactivate();
             break;
         default:
@@ -235,6 +231,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (HandleWindowEvent(e.window)) quit_ = true;
             break;
         case SDL_KEYDOWN: {
+            // M switches the sound and does nothing else; a held M switches it once.
+            if (IsSoundKey(e.key.keysym)) {
+                if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
+                break;
+            }
             const uint16_t key = VirtualKey(e.key.keysym);
             if (IsArrow(key)) {
                 // A held arrow comes again with every tick (see RepeatArrow), not at
@@ -246,7 +247,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 repeating_ = false;
             }
             // Other keys' repeats come as the system sends them, as the game expects.
+            sound_.BeginEvent();
             form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
+            if (key == VK_PAUSE && !clockRunning_) sound_.StopAll();  // paused: silence
             break;
         }
         case SDL_KEYUP:
@@ -260,6 +263,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 int SdlPlatform::Run() {
     while (!quit_) {
         Present();
+        // The sound starts once the first frame is on screen, so that it never delays it.
+        sound_.Open();
         const uint64_t now = SDL_GetTicks64();
         if (clockRunning_ && now >= deadline_) {
             Tick(now);
@@ -364,7 +369,14 @@ int SdlPlatform::RunBox(BoxView& box) {
             case SDL_WINDOWEVENT:
                 if (HandleWindowEvent(e.window)) EndFromBox();
                 break;
-            case SDL_KEYDOWN: answer = BoxKeyAnswer(box, e.key, &redraw); break;
+            case SDL_KEYDOWN:
+                // M switches the sound here too; every other key is the box's.
+                if (IsSoundKey(e.key.keysym)) {
+                    if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
+                    break;
+                }
+                answer = BoxKeyAnswer(box, e.key, &redraw);
+                break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     int b = box.ButtonAt(e.button.x, e.button.y);

@@ -1,7 +1,7 @@
 // SdlPlatform: the game's window system on SDL2.
 //
 // One borderless window over the screen, the frame composed into the window surface,
-// keys, focus, the game clock and the modal boxes.
+// keys, focus, the game clock, the modal boxes and the sound.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include "platform/sdl/compose.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/scale.h"
+#include "platform/sdl/sound.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -37,6 +38,8 @@ public:
     // The event loop: runs until the window closes or the game asks to end, then
     // closes the form. Returns the program's exit status.
     int Run();
+    // Sound on or off; the M key switches it while the game runs.
+    void SetSoundOn(bool on) { sound_.SetOn(on); }
 
     // The logical screen the window model lays out on: the real one divided by the scale.
     int ScreenWidth() override { return screenWidth_ / scale_; }
@@ -51,6 +54,7 @@ public:
     bool FileExists(const char* name) override;
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
+    void Cue(SoundCue cue) override { sound_.Play(cue); }
 
     // Composes and shows every changed rectangle of the form now.
     void Present();
@@ -103,6 +107,7 @@ private:
     bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
     SDL_Rect rects_[DamageList::Capacity];  // real pixels
     IRect areas_[DamageList::Capacity];     // the same in logical pixels
+    SdlSound sound_;
 };
 
 }  // namespace delvaro::sdl

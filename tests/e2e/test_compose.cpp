@@ -348,6 +348,41 @@ TEST(Scale, TheLargestWholeNumberLeavingSixteenHundredByNineHundred) {
             << c.w << "x" << c.h << " asking " << c.requested;
 }
 
+TEST(FrameAreas, SmallChangesStaySeparateAndAMovedFieldBecomesOneRectangle) {
+    const IRect whole{0, 0, 1920, 1080};
+    struct Case {
+        const char* what;
+        std::vector<IRect> damage;
+        std::vector<IRect> areas;
+        bool all;
+    } cases[] = {
+        {"two cells and a counter", {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}},
+         {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}}, false},
+        {"clipped to the window, and one outside it dropped",
+         {{-10, -5, 30, 30}, {1900, 1070, 40, 40}, {2000, 0, 10, 10}},
+         {{0, 0, 20, 25}, {1900, 1070, 20, 10}}, false},
+        {"the field's old and new place, overlapping",
+         {{900, 600, 1800, 1200}, {690, 600, 1800, 1200}}, {{690, 600, 1230, 480}}, false},
+        {"adding up to the window", {{0, 0, 1920, 600}, {0, 500, 1920, 580}}, {whole}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageList damage;
+        damage.Clear();
+        for (const IRect& r : c.damage) damage.Add(r);
+        IRect areas[DamageList::Capacity];
+        const int n = FrameAreas(damage, whole, areas);
+        ASSERT_EQ(n, static_cast<int>(c.areas.size()));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(areas[i].x, c.areas[i].x);
+            EXPECT_EQ(areas[i].y, c.areas[i].y);
+            EXPECT_EQ(areas[i].w, c.areas[i].w);
+            EXPECT_EQ(areas[i].h, c.areas[i].h);
+        }
+        EXPECT_EQ(damage.All, c.all);
+    }
+}
+
 // At scale 2 on a 3840 by 2160 screen the window lays out on 1920 by 1080.
 class ScaledComposeTest : public ComposeTest {
 protected:

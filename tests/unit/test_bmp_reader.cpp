@@ -18,7 +18,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The standard 16-colour palette of the built-in maps, indices 0 to 15.
-const Rgb Standard16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+const Colour Standard16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
                             0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
                             0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
@@ -39,13 +39,13 @@ int RichIndex(int x, int y) {
     return (x + y) % 15 + 1;
 }
 
-Rgb Rich(int x, int y) { return Standard16[RichIndex(x, y)]; }
+Colour Rich(int x, int y) { return Standard16[RichIndex(x, y)]; }
 
 // The same picture in two colours, for 1-bit files.
-Rgb TwoColour(int x, int y) { return RichIndex(x, y) == 0 ? MapBlue : MapRed; }
+Colour TwoColour(int x, int y) { return RichIndex(x, y) == 0 ? ClBlue : ClRed; }
 
 // Rich as a 16-bit file holds it: 0x80 and 0xC0 are not exact in 5 or 6 bits.
-Rgb Quantised(Rgb c, int redBits, int greenBits, int blueBits) {
+Colour Quantised(Colour c, int redBits, int greenBits, int blueBits) {
     auto channel = [](uint32_t v, int bits) -> uint32_t {
         if (v == 0x00 || v == 0xFF) return v;
         if (v == 0x80) return bits == 5 ? 0x84 : 0x82;
@@ -57,7 +57,7 @@ Rgb Quantised(Rgb c, int redBits, int greenBits, int blueBits) {
            channel(c & 0xFF, blueBits);
 }
 
-using Picture = std::function<Rgb(int, int)>;
+using Picture = std::function<Colour(int, int)>;
 
 // ---- a small bitmap writer -------------------------------------------------------------
 
@@ -71,7 +71,7 @@ struct Spec {
     int height = 40;  // negative: rows stored top-down
     unsigned bpp = 4;
     uint32_t compression = Rgb0;
-    std::vector<Rgb> palette{std::begin(Standard16), std::end(Standard16)};
+    std::vector<Colour> palette{std::begin(Standard16), std::end(Standard16)};
     uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha; used with bit fields
     bool countZero = false;            // write a colour count of 0 ("all 2^bpp")
 };
@@ -88,14 +88,14 @@ void Append32(Bytes& b, uint32_t v) {
     Put32(b, b.size() - 4, v);
 }
 
-int PaletteIndex(const Spec& s, Rgb c) {
+int PaletteIndex(const Spec& s, Colour c) {
     for (size_t i = 0; i < s.palette.size(); ++i)
         if (s.palette[i] == c) return int(i);
     ADD_FAILURE() << "colour " << std::hex << c << " is not in the palette";
     return 0;
 }
 
-uint32_t MaskedPixel(Rgb c, const uint32_t* masks) {
+uint32_t MaskedPixel(Colour c, const uint32_t* masks) {
     uint32_t v = 0;
     const uint32_t parts[3] = {c >> 16, (c >> 8) & 0xFF, c & 0xFF};
     for (int i = 0; i < 3; ++i) {
@@ -203,7 +203,7 @@ Bytes WriteBmp(const Spec& s, const Picture& pic, const Bytes* rle = nullptr) {
         }
     }
     if (palettised) {
-        for (Rgb c : s.palette) {
+        for (Colour c : s.palette) {
             b.push_back(uint8_t(c));
             b.push_back(uint8_t(c >> 8));
             b.push_back(uint8_t(c >> 16));
@@ -225,7 +225,7 @@ Bytes WriteBmp(const Spec& s, const Picture& pic, const Bytes* rle = nullptr) {
             const int y = s.height < 0 ? r : rows - 1 - r;
             uint8_t* row = pixels.data() + r * stride;
             for (int x = 0; x < s.width; ++x) {
-                const Rgb c = pic(x, y);
+                const Colour c = pic(x, y);
                 if (palettised) {
                     const unsigned bit = x * s.bpp;
                     row[bit / 8] |= uint8_t(PaletteIndex(s, c) << (8 - s.bpp - bit % 8));
@@ -296,10 +296,10 @@ TEST(BmpReader, BuiltInLayoutDecodesEachPixelInPlace) {
     EXPECT_EQ(info.Width, 60);
     EXPECT_EQ(info.Height, 40);
     // The first stored row is the bottom one; in each byte the high nibble is the left pixel.
-    EXPECT_EQ(map.At(0, 0), MapWhite);
-    EXPECT_EQ(map.At(59, 0), MapRed);
-    EXPECT_EQ(map.At(0, 39), MapBlue);
-    EXPECT_EQ(map.At(59, 39), MapLime);
+    EXPECT_EQ(map.At(0, 0), ClWhite);
+    EXPECT_EQ(map.At(59, 0), ClRed);
+    EXPECT_EQ(map.At(0, 39), ClBlue);
+    EXPECT_EQ(map.At(59, 39), ClLime);
     EXPECT_EQ(map.At(1, 0), Standard16[6]);  // (1*5 + 0) % 15 + 1
     EXPECT_EQ(map.At(2, 39), Standard16[8]);   // (2*5 + 39*3) % 15 + 1
     EXPECT_TRUE(SameMap(map, Rich));
@@ -318,12 +318,12 @@ Spec With(std::function<void(Spec&)> f) {
     return s;
 }
 
-Rgb Rich555(int x, int y) { return Quantised(Rich(x, y), 5, 5, 5); }
-Rgb Rich565(int x, int y) { return Quantised(Rich(x, y), 5, 6, 5); }
+Colour Rich555(int x, int y) { return Quantised(Rich(x, y), 5, 5, 5); }
+Colour Rich565(int x, int y) { return Quantised(Rich(x, y), 5, 6, 5); }
 
 std::vector<Variant> Variants() {
     return {
-        {"1-bit", With([](Spec& s) { s.bpp = 1; s.palette = {MapRed, MapBlue}; }), false, TwoColour},
+        {"1-bit", With([](Spec& s) { s.bpp = 1; s.palette = {ClRed, ClBlue}; }), false, TwoColour},
         {"4-bit, colour count 0", With([](Spec& s) { s.countZero = true; }), false, Rich},
         {"8-bit", With([](Spec& s) { s.bpp = 8; }), false, Rich},
         {"8-bit, colour count 0", With([](Spec& s) {
@@ -375,7 +375,7 @@ std::vector<Variant> Variants() {
          }), false, Rich},
         {"8-bit top-down", With([](Spec& s) { s.bpp = 8; s.height = -40; }), false, Rich},
         {"core header, 1-bit", With([](Spec& s) {
-             s.header = Header::Core; s.bpp = 1; s.palette = {MapRed, MapBlue};
+             s.header = Header::Core; s.bpp = 1; s.palette = {ClRed, ClBlue};
          }), false, TwoColour},
         {"core header, 4-bit", With([](Spec& s) { s.header = Header::Core; }), false, Rich},
         {"core header, 8-bit", With([](Spec& s) {
@@ -432,7 +432,7 @@ Bytes RleFile(uint32_t compression, Bytes stream, size_t paletteSize = 16) {
     s.compression = compression;
     s.bpp = compression == Rle8 ? 8 : 4;
     s.palette.assign(std::begin(Standard16), std::end(Standard16));
-    s.palette[0] = MapSilver;
+    s.palette[0] = ClSilver;
     s.palette[7] = 0x000000;
     s.palette.resize(paletteSize);
     return WriteBmp(s, Rich, &stream);
@@ -443,37 +443,37 @@ TEST(BmpReader, RleStepsLandWhereTheyShould) {
         const char* name;
         uint32_t compression;
         Bytes stream;
-        std::vector<std::pair<std::pair<int, int>, Rgb>> painted;  // all else palette 0
+        std::vector<std::pair<std::pair<int, int>, Colour>> painted;  // all else palette 0
     };
     const std::vector<Case> cases = {
         {"delta then a run, early end of bitmap", Rle8, {0, 2, 5, 3, 2, 9, 0, 1},
-         {{{5, 36}, MapRed}, {{6, 36}, MapRed}}},
+         {{{5, 36}, ClRed}, {{6, 36}, ClRed}}},
         {"end of line returns to column 0 of the next row", Rle8, {3, 12, 0, 0, 1, 15, 0, 1},
-         {{{0, 39}, MapBlue}, {{1, 39}, MapBlue}, {{2, 39}, MapBlue}, {{0, 38}, MapWhite}}},
+         {{{0, 39}, ClBlue}, {{1, 39}, ClBlue}, {{2, 39}, ClBlue}, {{0, 38}, ClWhite}}},
         {"a run ends exactly at the row's end", Rle8, {0, 2, 58, 39, 2, 10, 0, 1},
-         {{{58, 0}, MapLime}, {{59, 0}, MapLime}}},
+         {{{58, 0}, ClLime}, {{59, 0}, ClLime}}},
         {"RLE8 absolute run of odd length is padded", Rle8, {0, 3, 9, 12, 15, 0, 1, 10, 0, 1},
-         {{{0, 39}, MapRed}, {{1, 39}, MapBlue}, {{2, 39}, MapWhite}, {{3, 39}, MapLime}}},
+         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime}}},
         {"RLE4 run alternates the two nibbles", Rle4, {5, 0x9C, 0, 1},
-         {{{0, 39}, MapRed}, {{1, 39}, MapBlue}, {{2, 39}, MapRed}, {{3, 39}, MapBlue},
-          {{4, 39}, MapRed}}},
+         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClRed}, {{3, 39}, ClBlue},
+          {{4, 39}, ClRed}}},
         {"RLE4 absolute run of 3 takes two bytes", Rle4, {0, 3, 0x9C, 0xF0, 1, 0xA0, 0, 1},
-         {{{0, 39}, MapRed}, {{1, 39}, MapBlue}, {{2, 39}, MapWhite}, {{3, 39}, MapLime}}},
+         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime}}},
         {"RLE4 absolute run of 5 takes three bytes and a pad", Rle4,
          {0, 5, 0x9C, 0xFA, 0xB0, 0, 1, 0xD0, 0, 1},
-         {{{0, 39}, MapRed}, {{1, 39}, MapBlue}, {{2, 39}, MapWhite}, {{3, 39}, MapLime},
-          {{4, 39}, MapYellow}, {{5, 39}, MapFuchsia}}},
+         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime},
+          {{4, 39}, ClYellow}, {{5, 39}, ClFuchsia}}},
         {"a run paints over the background", Rle8, {1, 7, 0, 1},
-         {{{0, 39}, MapBlack}}},
+         {{{0, 39}, ClBlack}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MapPicture map = Poisoned();
         ASSERT_EQ(Read(RleFile(c.compression, c.stream), map), BmpStatus::Ok);
-        auto expected = [&](int x, int y) -> Rgb {
+        auto expected = [&](int x, int y) -> Colour {
             for (const auto& p : c.painted)
                 if (p.first.first == x && p.first.second == y) return p.second;
-            return MapSilver;  // skipped pixels take palette index 0
+            return ClSilver;  // skipped pixels take palette index 0
         };
         EXPECT_TRUE(SameMap(map, expected));
     }
@@ -486,7 +486,7 @@ TEST(BmpReader, SixteenAndThirtyTwoBitChannelsWidenExactly) {
         unsigned bpp;
         uint32_t masks[3];
         uint32_t pixel;
-        Rgb expected;
+        Colour expected;
     };
     const Case cases[] = {
         {"5-5-5 middle values", 16, {0x7C00, 0x03E0, 0x001F}, (16u << 10) | (24u << 5) | 1u, 0x84C608},
@@ -506,7 +506,7 @@ TEST(BmpReader, SixteenAndThirtyTwoBitChannelsWidenExactly) {
         s.bpp = c.bpp;
         s.compression = Bitfields;
         std::memcpy(s.masks, c.masks, sizeof c.masks);
-        Bytes file = WriteBmp(s, [](int, int) { return Rgb{0}; });
+        Bytes file = WriteBmp(s, [](int, int) { return Colour{0}; });
         const size_t offset = file[10] | (file[11] << 8);
         for (size_t i = offset; i + c.bpp / 8 <= file.size(); i += c.bpp / 8)
             for (unsigned k = 0; k < c.bpp / 8; ++k) file[i + k] = uint8_t(c.pixel >> (8 * k));
@@ -534,7 +534,7 @@ TEST(BmpReader, AnySizeButSixtyByFortyIsWrongSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = WriteBmp(c.spec, [](int, int) { return MapRed; });
+        const Bytes file = WriteBmp(c.spec, [](int, int) { return ClRed; });
         MapPicture map;
         BmpInfo info;
         EXPECT_EQ(Read(file, map, &info), BmpStatus::WrongSize);
@@ -548,7 +548,7 @@ TEST(BmpReader, WrongSizeNeedsOnlyTheHeaders) {
     // sizes: the answer comes at once, without the pixel data and without overflow.
     Spec s;
     s.width = 61;
-    Bytes cut = WriteBmp(s, [](int, int) { return MapRed; });
+    Bytes cut = WriteBmp(s, [](int, int) { return ClRed; });
     cut.resize(118);
     MapPicture map;
     BmpInfo info;
@@ -567,7 +567,7 @@ TEST(BmpReader, WrongSizeNeedsOnlyTheHeaders) {
         t.palette.resize(c.bpp <= 8 ? size_t{1} << c.bpp : 0);
         t.width = 1;
         t.height = 1;
-        Bytes file = WriteBmp(t, [](int, int) { return MapBlack; });
+        Bytes file = WriteBmp(t, [](int, int) { return ClBlack; });
         Put32(file, 18, uint32_t(c.width));
         Put32(file, 22, uint32_t(c.height));
         const auto start = std::chrono::steady_clock::now();

@@ -8,7 +8,7 @@ namespace {
 
 struct ColourCase {
     const char* name;
-    Rgb colour;
+    Colour colour;
     CellKind kind;
     bool known;
 };

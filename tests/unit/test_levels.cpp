@@ -99,7 +99,7 @@ TEST_P(BuiltInLevel, IsRingedByHardWall) {
         for (int y = 0; y < GridRows; ++y) {
             bool ring = x == 0 || y == 0 || x == GridColumns - 1 || y == GridRows - 1;
             if (ring) {
-                EXPECT_EQ(map.At(x, y), MapRed) << "level " << GetParam().level << " (" << x << "," << y << ")";
+                EXPECT_EQ(map.At(x, y), ClRed) << "level " << GetParam().level << " (" << x << "," << y << ")";
             }
         }
     }

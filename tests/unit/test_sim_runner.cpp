@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"dump all\n",
                   "delvaro-sim: line 1: expected \"objects\" or nothing after dump, found \"all\""},
         BadScript{"close now\n", "delvaro-sim: line 1: unexpected \"now\" after close"},
+        BadScript{"cues all\n", "delvaro-sim: line 1: unexpected \"all\" after cues"},
         BadScript{"screen 800\n", "delvaro-sim: line 1: screen needs a height after the width"},
         BadScript{"screen\n", "delvaro-sim: line 1: screen needs a width and a height"},
         BadScript{"screen 0 600\n",

@@ -120,7 +120,7 @@ TEST(StartLevel, UnknownColoursAndBlackAreEmptyBlackSquares) {
     ASSERT_TRUE(ParseMapText(WalledMap({"P:::"}), map, &error)) << error;
     map.Set(2, 1, 0x008000);  // green: no meaning
     map.Set(3, 1, 0x818080);  // a near miss of gray
-    map.Set(4, 1, MapBlack);
+    map.Set(4, 1, ClBlack);
     f.level[0] = map;
     f.World.LevelNumber = 1;
     f.startlevel();

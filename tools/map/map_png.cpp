@@ -127,7 +127,7 @@ void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<ui
             }
             const TilePos tile = TileOfKind(kind);
             // An empty cell is painted plain black, whatever the black tile holds.
-            if (map.At(x, y) == MapBlack) continue;
+            if (map.At(x, y) == ClBlack) continue;
             DrawTile(atlas, tile, x, y, pixels);
         }
     }

@@ -167,23 +167,9 @@ bool ParseDump(const Words& w, SimCommand* c, std::string* error) {
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
 
-// A label's text or a caption on one line: CR LF as "\n", and inside the quotes of the
+// A label's text or a caption on one line: as a box's text, and inside the quotes of the
 // caption a quote or backslash escaped with a backslash.
-std::string EscapeCaption(std::string_view text) {
-    std::string s;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            s += "\\n";
-            ++i;
-        } else if (text[i] == '"' || text[i] == '\\') {
-            s += '\\';
-            s += text[i];
-        } else {
-            s += text[i];
-        }
-    }
-    return s;
-}
+std::string EscapeCaption(std::string_view text) { return EscapeText(text, true); }
 
 }  // namespace
 
@@ -201,6 +187,10 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     if (name == "tick") return ParseTick(w, command, error);
     if (name == "focus") return ParseFocus(w, command, error);
     if (name == "dump") return ParseDump(w, command, error);
+    if (name == "cues") {
+        command->kind = SimCommand::Kind::Cues;
+        return NoMoreWords(w, 1, error);
+    }
     if (name == "close") {
         command->kind = SimCommand::Kind::Close;
         return NoMoreWords(w, 1, error);
@@ -208,18 +198,23 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     return Fails(error, "unknown command " + Quoted(name));
 }
 
-std::string EscapeBoxText(std::string_view text) {
+std::string EscapeText(std::string_view text, bool quoted) {
     std::string s;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             s += "\\n";
             ++i;
+        } else if (quoted && (text[i] == '"' || text[i] == '\\')) {
+            s += '\\';
+            s += text[i];
         } else {
             s += text[i];
         }
     }
     return s;
 }
+
+std::string EscapeBoxText(std::string_view text) { return EscapeText(text, false); }
 
 SimRunner::SimRunner(std::ostream& out, std::ostream& err)
     : out_(out), err_(err), platform_(std::make_unique<ScriptedPlatform>()) {
@@ -339,6 +334,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
         case SimCommand::Kind::Close: f.FormClose(); return Outcome::Ends;
         case SimCommand::Kind::Dump: Dump(); break;
         case SimCommand::Kind::DumpObjects: DumpObjects(); break;
+        case SimCommand::Kind::Cues: PrintCues(); break;
         case SimCommand::Kind::Screen:
         case SimCommand::Kind::Nothing: break;
     }
@@ -367,7 +363,7 @@ void SimRunner::Dump() {
     std::string row(GridColumns, ' ');
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x)
-            row[x] = LegendOfKind(static_cast<CellKind>(w.Grid[x * GridRows + y]));
+            row[x] = LegendOfKind(w.CellAt(x * CellSize, y * CellSize));
         out_ << row << '\n';
     }
 }
@@ -389,6 +385,16 @@ void SimRunner::DumpObjects() {
     table("olive", w.OliveEnemyTable, w.OliveHeading);
     table("blastA", w.BlastQueueA, nullptr);
     table("blastB", w.BlastQueueB, nullptr);
+}
+
+// The sound cues since the last `cues` (or since the start), on one line, then forgotten.
+void SimRunner::PrintCues() {
+    out_ << "cues:";
+    if (platform_->cueCount == 0) out_ << " none";
+    for (int i = 0; i < platform_->cueCount; ++i) out_ << ' ' << SoundCueName(platform_->cues[i]);
+    if (platform_->cuesDropped > 0) out_ << " (and " << platform_->cuesDropped << " more)";
+    out_ << '\n';
+    platform_->TakeCues();
 }
 
 int SimRunner::Fail(int line, std::string_view what, int status) {

@@ -33,6 +33,7 @@ struct SimCommand {
         Close,    // close
         Dump,     // dump
         DumpObjects,  // dump objects
+        Cues,     // cues
     };
     Kind kind = Kind::Nothing;
     int32_t first = 0;   // screen width, level number, tick count
@@ -46,7 +47,10 @@ struct SimCommand {
 // returns false and sets *error to what is wrong, without the line number.
 bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* error);
 
-// A box's text as it is printed: each CR LF becomes the two characters "\n".
+// Text on one line of the output: each CR LF becomes the two characters "\n", and when
+// `quoted` (the text stands inside double quotes) a quote or backslash gets a backslash.
+std::string EscapeText(std::string_view text, bool quoted);
+// A box's text as it is printed.
 std::string EscapeBoxText(std::string_view text);
 
 class SimRunner {
@@ -71,6 +75,7 @@ private:
     void Start(int32_t level, bool external);
     void Dump();
     void DumpObjects();
+    void PrintCues();
     int Fail(int line, std::string_view what, int status);
 
     std::ostream& out_;

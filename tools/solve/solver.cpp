@@ -339,7 +339,7 @@ bool HasStart(const MapSource& source) {
         return true;  // the game's own refusal follows
     for (int y = 0; y < GridRows; ++y)
         for (int x = 0; x < GridColumns; ++x)
-            if (map.At(x, y) == MapLime) return true;
+            if (map.At(x, y) == ClLime) return true;
     return false;
 }
 

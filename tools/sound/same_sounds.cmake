@@ -1,0 +1,22 @@
+# Runs the sound generator into a scratch folder and fails unless every file equals the committed one.
+file(REMOVE_RECURSE ${FRESH})
+file(MAKE_DIRECTORY ${FRESH})
+execute_process(COMMAND ${GENERATOR} ${FRESH} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed: ${status}")
+endif()
+file(GLOB fresh RELATIVE ${FRESH} ${FRESH}/*.wav)
+file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.wav)
+list(SORT fresh)
+list(SORT committed)
+if(NOT fresh STREQUAL committed)
+  message(FATAL_ERROR "the generator makes [${fresh}] but assets/sounds holds [${committed}]")
+endif()
+foreach(name IN LISTS fresh)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FRESH}/${name} ${COMMITTED}/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "assets/sounds/${name} is not what ${GENERATOR} makes now; "
+                        "run the regenerate-sounds target and commit the result")
+  endif()
+endforeach()
