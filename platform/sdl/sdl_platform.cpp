@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace delvaro::sdl {
 
@@ -30,6 +31,7 @@ bool SdlPlatform::Open(std::string* error) {
 #ifdef SDL_HINT_APP_NAME
     SDL_SetHint(SDL_HINT_APP_NAME, "Delvaro");
 #endif
+    ForgiveErrorsAboutGoneWindows();
     // Only the video subsystem: with joysticks on, waiting for events turns into polling.
     std::string reason;
     if (!StartVideo(&reason)) {

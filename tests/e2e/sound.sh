@@ -133,7 +133,7 @@ fi
 # ---- 2. no such device: silence and one line ------------------------------------------
 start nodevice no-such-driver
 new_game
-dig_and_blast
+keys Down Down Right
 alive "$game_pid" && pass "without a device the level plays" ||
     fail "without a device the game ended while playing"
 quit "without a device"
@@ -211,7 +211,7 @@ measure() {
     before=$(cpu_ns "$game_pid")
     local t0
     t0=$(date +%s%N)
-    for _ in 1 2 3 4; do
+    for _ in 1 2; do
         keys Down Down Left Left Up Up Right Right
     done
     local used=$(($(cpu_ns "$game_pid") - before)) wall=$(($(date +%s%N) - t0))

@@ -269,8 +269,20 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
         return found;
     };
 
-    for (int depth = 0; depth < options_.maxDepth; ++depth) {
-        if (OutOfTime()) return found;
+    // A way that spends bombs is kept while the search looks a little further for one
+    // that spends fewer: bombs are what the later goals run short of.
+    Found thrifty;
+    Snapshot thriftyState;
+    int thriftyBombs = 0;
+    int lastDepth = options_.maxDepth - 1;
+    auto best = [&] {
+        if (!thrifty.ok) return found;
+        game_.Restore(thriftyState);
+        return thrifty;
+    };
+
+    for (int depth = 0; depth <= lastDepth; ++depth) {
+        if (OutOfTime()) return best();
         candidates.clear();
         uint32_t order = 0;
         for (uint32_t i = 0; i < frontier.size(); ++i) {
@@ -287,7 +299,19 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
                 }
                 if (!visited_.insert(game_.Hash()).second) continue;
                 if (Done(target, rootRemaining)) {
-                    if (Survives(scratch)) return finish(depth, i, action);
+                    if (Survives(scratch)) {
+                        const int spent = rootBombs - game_.Bombs();
+                        Found f = finish(depth, i, action);
+                        if (spent <= 0) return f;
+                        found = Found{};
+                        if (!thrifty.ok || spent < thriftyBombs) {
+                            thrifty = std::move(f);
+                            thriftyBombs = spent;
+                            game_.Save(thriftyState);
+                            lastDepth = std::min(lastDepth, depth + options_.thriftDepth);
+                        }
+                        continue;
+                    }
                     candidates.push_back({-1000000, order++, i, action, PlayerCell()});
                     continue;
                 }
@@ -296,10 +320,10 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
             }
             if ((i & 15) == 0) {
                 Report(target, depth);
-                if (OutOfTime()) return found;
+                if (OutOfTime()) return best();
             }
         }
-        if (candidates.empty()) return found;
+        if (candidates.empty()) return best();
         auto better = [](const Candidate& a, const Candidate& b) {
             return a.score != b.score ? a.score < b.score : a.order < b.order;
         };
@@ -328,7 +352,7 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
         layers.push_back(std::move(layer));
         std::swap(frontier, next);
     }
-    return found;
+    return best();
 }
 
 bool HasStart(const MapSource& source) {

@@ -40,6 +40,7 @@ struct SolveOptions {
     double seconds = 600;  // the whole search gives up after this long
     int beamWidth = 600;   // states kept at each depth of one sub-goal's search
     int maxDepth = 400;    // ticks one sub-goal may take
+    int thriftDepth = 40;  // ticks more a sub-goal searches for a way that spends fewer bombs
     int cellShare = 20;    // no player cell holds more than 1/cellShare of the beam
     int candidates = 6;    // automatic sub-goals tried from one state before giving up
     int safeTicks = 8;     // idle ticks a reached sub-goal must survive
