@@ -1,4 +1,5 @@
-// Files in the working directory: the regular-file test and a bounded, non-blocking read.
+// Files in the working directory: the regular-file test, a bounded, non-blocking read and
+// the tools' whole-file write.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace delvaro {
@@ -86,6 +88,20 @@ bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::stri
     ::close(fd);
     bytes->resize(got);
     return true;
+}
+
+bool WriteOutputFile(const char* name, const uint8_t* data, size_t size, std::string* reason) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (f == nullptr) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    *reason = std::strerror(written ? errno : error);
+    return false;
 }
 
 }  // namespace delvaro

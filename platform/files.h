@@ -1,4 +1,5 @@
-// Files in the working directory, for the level maps: the only files the game reads.
+// Files in the working directory, for the level maps: the only files the game reads; and
+// the tools' inputs and outputs.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,9 @@ bool ReadRegularFile(const char* name, uint8_t* buffer, size_t capacity, size_t*
 // one) of at most `limit` bytes, never blocking on a FIFO or device. False, with the
 // reason in `reason` ("no such file", "not a regular file", "too large: ..."), otherwise.
 bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::string* reason);
+
+// Writes `size` bytes to the file `name`, replacing what it held. False, with the reason
+// in `reason`, when it cannot be created or written in full.
+bool WriteOutputFile(const char* name, const uint8_t* data, size_t size, std::string* reason);
 
 }  // namespace delvaro

@@ -5,7 +5,7 @@
 
 namespace delvaro {
 
-const char* const kGameUsage =
+const char* const GameUsage =
     "usage: delvaro [--level N] [--scale N] [--mute]\n"
     "       delvaro --help | --version\n"
     "\n"
@@ -24,14 +24,14 @@ const char* const kGameUsage =
     "Esc quits.\n";
 
 namespace {
-constexpr std::string_view kProgram = "delvaro";
+constexpr std::string_view ProgramName = "delvaro";
 }
 
 cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::ostream& out,
                               std::ostream& err) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (cli::AnswerInfoOption(arg, kProgram, kGameUsage, out)) return cli::Outcome::ExitOk;
+        if (cli::AnswerInfoOption(arg, ProgramName, GameUsage, out)) return cli::Outcome::ExitOk;
         if (arg == "--mute") {
             options->mute = true;
             continue;
@@ -40,12 +40,12 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                       : arg == "--scale" ? &options->scale
                                          : nullptr;
         if (target == nullptr) {
-            cli::RefuseOption(err, kProgram, arg);
+            cli::RefuseOption(err, ProgramName, arg);
             return cli::Outcome::ExitBad;
         }
         int high = target == &options->scale ? 8 : 15;
         if (i + 1 >= argc || !cli::ParseBounded(argv[i + 1], 1, high, target)) {
-            cli::RefuseValue(err, kProgram, arg, i + 1 < argc ? argv[i + 1] : "", 1, high);
+            cli::RefuseValue(err, ProgramName, arg, i + 1 < argc ? argv[i + 1] : "", 1, high);
             return cli::Outcome::ExitBad;
         }
         ++i;

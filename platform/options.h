@@ -22,6 +22,6 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                               std::ostream& err);
 
 // The text --help prints.
-extern const char* const kGameUsage;
+extern const char* const GameUsage;
 
 }  // namespace delvaro

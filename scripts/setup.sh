@@ -8,9 +8,11 @@ set -eu
 play="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
 libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
 # The tests: GoogleTest and Benchmark, the level kit's Python, the game run under Xvfb
-# and looked at, and the package built, checked and validated.
+# and looked at, the package built, checked and validated, and the format check and the
+# fuzzer (clang-format, clang and its libFuzzer runtime).
 test="libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils
-libx11-dev dpkg-dev file lintian desktop-file-utils appstream man-db gzip"
+libx11-dev dpkg-dev file lintian desktop-file-utils appstream man-db gzip
+clang-format clang libclang-rt-14-dev"
 
 case "${1:-play}" in
     play) packages=$play ;;

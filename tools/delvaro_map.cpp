@@ -1,7 +1,6 @@
 // delvaro-map: converts level maps between the text form and bitmaps, and checks them.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -65,10 +64,8 @@ int ToBmp(const char* textPath, const char* outPath, bool deep) {
     std::string error;
     if (!ParseMapText(text, map, &error)) return Refuse(textPath, error);
     std::vector<uint8_t> bytes = deep ? EncodeMap24Bit(map) : EncodeMap4Bit(map);
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return Refuse(outPath, "cannot be written");
+    if (!WriteOutputFile(outPath, bytes.data(), bytes.size(), &reason))
+        return Refuse(outPath, "cannot be written");
     return 0;
 }
 

@@ -1,8 +1,6 @@
-// Decoding the built-in pictures: the tile atlas bitmap and the title JPEG.
+// Decoding the built-in title picture, a JPEG.
 #include "ui/pictures.h"
 
-#include "ui/tiles.h"
-#include "world/bmp_headers.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,23 +10,6 @@
 namespace delvaro {
 
 namespace {
-
-constexpr uint32_t AtlasRowBytes = AtlasWidth * 3;  // 360: no padding needed
-constexpr uint32_t AtlasPixelBytes = AtlasRowBytes * AtlasHeight;
-
-// The one header the atlas has: 24 bits, bottom-up, no compression, no palette.
-constexpr BmpHeaders AtlasHeaders() {
-    BmpHeaders h;
-    h.FileSize = BmpHeadersSize + AtlasPixelBytes;  // 64,854
-    h.PixelOffset = BmpHeadersSize;
-    h.Width = AtlasWidth;
-    h.Height = AtlasHeight;
-    h.BitsPerPixel = 24;
-    h.ImageSize = AtlasPixelBytes;
-    h.XPixelsPerMetre = 3798;
-    h.YPixelsPerMetre = 3798;
-    return h;
-}
 
 uint32_t Xrgb(uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
@@ -101,19 +82,6 @@ bool DecodeJpegPlain(const uint8_t* data, unsigned long size, uint32_t* pixels) 
 }
 
 }  // namespace
-
-bool DecodeAtlas(const uint8_t* data, size_t size, uint32_t* pixels) {
-    constexpr BmpHeaders expected = AtlasHeaders();
-    BmpHeaders headers;
-    if (size != expected.FileSize || !ReadBmpHeaders(data, size, &headers)) return false;
-    if (headers != expected) return false;
-    for (int y = 0; y < AtlasHeight; ++y) {
-        const uint8_t* src = data + BmpHeadersSize + (AtlasHeight - 1 - y) * AtlasRowBytes;
-        uint32_t* out = pixels + y * AtlasWidth;
-        for (int x = 0; x < AtlasWidth; ++x, src += 3) out[x] = Xrgb(src[2], src[1], src[0]);
-    }
-    return true;
-}
 
 bool DecodeTitleJpeg(const uint8_t* data, size_t size, uint32_t* pixels) {
     static_assert(sizeof(unsigned long) >= sizeof(size_t), "jpeg_mem_src takes the whole size");

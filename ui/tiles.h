@@ -2,7 +2,7 @@
 // tile of each cell kind.
 #pragma once
 
-#include "world/world_state.h"
+#include "world/cell_kinds.h"
 
 namespace delvaro {
 
@@ -60,12 +60,7 @@ constexpr KindTile KindTiles[] = {
 };
 constexpr int KindTileCount = sizeof KindTiles / sizeof KindTiles[0];
 
-constexpr bool KindTilesAreInKindOrder() {
-    for (int i = 0; i < KindTileCount; ++i)
-        if (KindTiles[i].kind != i) return false;
-    return true;
-}
-static_assert(KindTilesAreInKindOrder());
+static_assert(InKindOrder(KindTiles));
 
 // A grid byte outside the kinds is drawn as an empty tunnel.
 constexpr TilePos TileOfKind(CellKind kind) {

@@ -38,12 +38,14 @@ constexpr CellKindInfo CellKinds[] = {
 // clang-format on
 constexpr int CellKindCount = sizeof CellKinds / sizeof CellKinds[0];
 
-constexpr bool KindsAreTheirIndex() {
-    for (int i = 0; i < CellKindCount; ++i)
-        if (CellKinds[i].kind != i) return false;
+// True when entry i of a per-kind table is kind i, so the table can be indexed by kind.
+template <typename Entry, int N>
+constexpr bool InKindOrder(const Entry (&table)[N]) {
+    for (int i = 0; i < N; ++i)
+        if (table[i].kind != i) return false;
     return true;
 }
-static_assert(KindsAreTheirIndex());
+static_assert(InKindOrder(CellKinds));
 
 // A grid byte outside the kinds reads as Empty.
 constexpr const CellKindInfo& InfoOf(CellKind kind) {

@@ -31,8 +31,8 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 Rgb FromXrgb(uint32_t p) { return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)}; }
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb White{255, 255, 255};
 
 std::vector<uint8_t> Bytes(EmbeddedFile f) { return {f.data, f.data + f.size}; }
 
@@ -82,7 +82,7 @@ TEST(AtlasFile, RowsAreStoredBottomUpInBlueGreenRedOrder) {
     const Probe probes[] = {
         {TileHardWall.x, TileHardWall.y, {255, 160, 128}},
         {TileHardWall.x + 29, TileHardWall.y + 29, {192, 0, 0}},
-        {TileBlack.x + 15, TileBlack.y + 15, kBlack},
+        {TileBlack.x + 15, TileBlack.y + 15, Black},
     };
     for (const Probe& p : probes) {
         const size_t at = 54 + size_t(AtlasHeight - 1 - p.y) * 360 + size_t(p.x) * 3;
@@ -142,7 +142,7 @@ struct Named {
     TilePos tile;
 };
 
-const Named kFigures[] = {
+const Named Figures[] = {
     {"YellowDown", TileYellowDown}, {"YellowRight", TileYellowRight}, {"YellowUp", TileYellowUp},
     {"YellowLeft", TileYellowLeft}, {"OliveDown", TileOliveDown},     {"OliveRight", TileOliveRight},
     {"OliveUp", TileOliveUp},       {"OliveLeft", TileOliveLeft},     {"PlayerDown", TilePlayerDown},
@@ -153,26 +153,26 @@ const Named kFigures[] = {
 };
 
 TEST_F(Tiles, BlackIsAllBlack) {
-    EXPECT_EQ(Histogram(TileBlack), (std::map<Rgb, int>{{kBlack, 900}}));
+    EXPECT_EQ(Histogram(TileBlack), (std::map<Rgb, int>{{Black, 900}}));
 }
 
 TEST_F(Tiles, DebrisIsBlackWithTwentySevenWhitePixels) {
-    EXPECT_EQ(Histogram(TileDebris), (std::map<Rgb, int>{{kBlack, 873}, {kWhite, 27}}));
+    EXPECT_EQ(Histogram(TileDebris), (std::map<Rgb, int>{{Black, 873}, {White, 27}}));
 }
 
 TEST_F(Tiles, FiguresStandOnBlackCorners) {
-    for (const Named& n : kFigures)
+    for (const Named& n : Figures)
         for (int cy : {0, 28})
             for (int cx : {0, 28})
                 for (int y = cy; y < cy + 2; ++y)
                     for (int x = cx; x < cx + 2; ++x)
-                        EXPECT_EQ(At(n.tile, x, y), kBlack) << n.name << " at " << x << "," << y;
+                        EXPECT_EQ(At(n.tile, x, y), Black) << n.name << " at " << x << "," << y;
 }
 
 TEST_F(Tiles, WallsAndEarthFillTheirSquare) {
     for (const Named& n : {Named{"HardWall", TileHardWall}, Named{"SoftWall", TileSoftWall},
                            Named{"Earth", TileEarth}})
-        EXPECT_EQ(Histogram(n.tile).count(kBlack), 0u) << n.name;
+        EXPECT_EQ(Histogram(n.tile).count(Black), 0u) << n.name;
 }
 
 TEST_F(Tiles, MainColoursAppearWhereTheyBelong) {
@@ -184,21 +184,21 @@ TEST_F(Tiles, MainColoursAppearWhereTheyBelong) {
     const Rgb yellow{255, 255, 0}, olive{127, 127, 9}, red{255, 0, 0}, green{0, 255, 0},
         orange{255, 64, 0}, brown{192, 128, 64}, spark{255, 32, 0};
     const Expect table[] = {
-        {"YellowDown", TileYellowDown, {yellow, kWhite}},
-        {"YellowRight", TileYellowRight, {yellow, kWhite}},
+        {"YellowDown", TileYellowDown, {yellow, White}},
+        {"YellowRight", TileYellowRight, {yellow, White}},
         {"YellowUp", TileYellowUp, {yellow}},
-        {"YellowLeft", TileYellowLeft, {yellow, kWhite}},
-        {"OliveDown", TileOliveDown, {olive, kWhite}},
-        {"OliveRight", TileOliveRight, {olive, kWhite}},
+        {"YellowLeft", TileYellowLeft, {yellow, White}},
+        {"OliveDown", TileOliveDown, {olive, White}},
+        {"OliveRight", TileOliveRight, {olive, White}},
         {"OliveUp", TileOliveUp, {olive}},
-        {"OliveLeft", TileOliveLeft, {olive, kWhite}},
-        {"PlayerDown", TilePlayerDown, {red, green, orange, kWhite}},
-        {"PlayerRight", TilePlayerRight, {red, green, kWhite}},
+        {"OliveLeft", TileOliveLeft, {olive, White}},
+        {"PlayerDown", TilePlayerDown, {red, green, orange, White}},
+        {"PlayerRight", TilePlayerRight, {red, green, White}},
         {"PlayerUp", TilePlayerUp, {red, green}},
-        {"PlayerLeft", TilePlayerLeft, {red, green, kWhite}},
+        {"PlayerLeft", TilePlayerLeft, {red, green, White}},
         {"HardWall", TileHardWall, {{255, 64, 0}, {255, 160, 128}, {192, 0, 0}}},
         {"Stone", TileStone, {brown, {32, 0, 0}}},
-        {"ExtraLife", TileExtraLife, {kWhite}},
+        {"ExtraLife", TileExtraLife, {White}},
         {"Diamond", TileDiamond, {{181, 205, 237}, {114, 127, 221}}},
         {"StoneCrush", TileStoneCrush, {brown, spark}},
         {"Bomb", TileBomb, {{64, 160, 64}, {32, 128, 0}}},
@@ -224,13 +224,13 @@ TEST_F(Tiles, MainColourDominates) {
         {{"YellowDown", TileYellowDown}, {255, 255, 0}}, {{"YellowUp", TileYellowUp}, {255, 255, 0}},
         {{"OliveDown", TileOliveDown}, {127, 127, 9}},   {{"OliveUp", TileOliveUp}, {127, 127, 9}},
         {{"PlayerUp", TilePlayerUp}, {255, 0, 0}},        {{"HardWall", TileHardWall}, {255, 64, 0}},
-        {{"Stone", TileStone}, {192, 128, 64}},           {{"ExtraLife", TileExtraLife}, kWhite},
+        {{"Stone", TileStone}, {192, 128, 64}},           {{"ExtraLife", TileExtraLife}, White},
         {{"Bomb", TileBomb}, {64, 160, 64}},              {{"SoftWall", TileSoftWall}, {255, 0, 255}},
         {{"BombCrate", TileBombCrate}, {96, 160, 128}},   {{"Earth", TileEarth}, {155, 93, 56}},
     };
     for (const auto& [n, main] : table) {
         std::map<Rgb, int> h = Histogram(n.tile);
-        h.erase(kBlack);
+        h.erase(Black);
         Rgb commonest = h.begin()->first;
         for (const auto& [c, count] : h)
             if (count > h[commonest]) commonest = c;
@@ -251,7 +251,7 @@ TEST_F(Tiles, CharactersLookTheWayTheirColumnSays) {
         for (int c = 0; c < 4; ++c)
             for (int y = 0; y < 30; ++y)
                 for (int x = 0; x < 30; ++x)
-                    if (At(rows[r][c], x, y) == kWhite) ++(x < 15 ? left[c] : right[c]);
+                    if (At(rows[r][c], x, y) == White) ++(x < 15 ? left[c] : right[c]);
         SCOPED_TRACE("character row " + std::to_string(r));
         EXPECT_GT(left[0], 0);
         EXPECT_EQ(left[0], right[0]) << "front view is symmetric";

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "world/bmp_headers.h"
 
 namespace {
@@ -21,42 +23,42 @@ using delvaro::BmpHeaders;
 using delvaro::BmpHeadersSize;
 using delvaro::PutBmpHeaders;
 
-constexpr int kTile = 30;
-constexpr int kAtlasWidth = 120;
-constexpr int kAtlasHeight = 180;
+constexpr int TileSize = 30;
+constexpr int AtlasWidth = 120;
+constexpr int AtlasHeight = 180;
 
 struct Rgb {
     uint8_t r, g, b;
     bool operator==(const Rgb&) const = default;
 };
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb White{255, 255, 255};
 
 // ---- canvas, masks, palettes ----------------------------------------------------------
 
 struct Tile {
-    std::array<Rgb, kTile * kTile> px{};
-    static bool Inside(int x, int y) { return x >= 0 && x < kTile && y >= 0 && y < kTile; }
-    Rgb Get(int x, int y) const { return Inside(x, y) ? px[y * kTile + x] : kBlack; }
+    std::array<Rgb, TileSize * TileSize> px{};
+    static bool Inside(int x, int y) { return x >= 0 && x < TileSize && y >= 0 && y < TileSize; }
+    Rgb Get(int x, int y) const { return Inside(x, y) ? px[y * TileSize + x] : Black; }
     void Put(int x, int y, Rgb c) {
-        if (Inside(x, y)) px[y * kTile + x] = c;
+        if (Inside(x, y)) px[y * TileSize + x] = c;
     }
 };
 
 struct Mask {
-    std::array<bool, kTile * kTile> on{};
-    bool operator()(int x, int y) const { return Tile::Inside(x, y) && on[y * kTile + x]; }
+    std::array<bool, TileSize * TileSize> on{};
+    bool operator()(int x, int y) const { return Tile::Inside(x, y) && on[y * TileSize + x]; }
     void Set(int x, int y, bool v = true) {
-        if (Tile::Inside(x, y)) on[y * kTile + x] = v;
+        if (Tile::Inside(x, y)) on[y * TileSize + x] = v;
     }
 };
 
 // A shape given by a test on pixel centres (x + 0.5, y + 0.5).
 Mask Shape(const std::function<bool(double, double)>& inside) {
     Mask m;
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) m.Set(x, y, inside(x + 0.5, y + 0.5));
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x) m.Set(x, y, inside(x + 0.5, y + 0.5));
     return m;
 }
 
@@ -93,16 +95,16 @@ Mask Intersect(const Mask& a, const Mask& b) {
 }
 
 void Fill(Tile& t, const Mask& m, Rgb c) {
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x)
             if (m(x, y)) t.Put(x, y, c);
 }
 
 // The ring of pixels just outside the mask (edge neighbours only, for a thin line).
 Mask Ring(const Mask& m) {
     Mask r;
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x)
             if (!m(x, y) && (m(x - 1, y) || m(x + 1, y) || m(x, y - 1) || m(x, y + 1))) r.Set(x, y);
     return r;
 }
@@ -120,8 +122,8 @@ void FillBall(Tile& t, const Mask& m, const Ramp& ramp, double cx, double cy, do
               double lightCut = 0.95, double shadeCut = 0.12) {
     const double lx = -0.50, ly = -0.62, lz = 0.60;
     const double len = std::sqrt(lx * lx + ly * ly + lz * lz);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x) {
             if (!m(x, y)) continue;
             double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
             double r2 = nx * nx + ny * ny;
@@ -153,9 +155,9 @@ struct Random {
 enum class Facing { Down, Right, Up, Left };
 
 // x of a feature drawn for a figure facing right, moved to the other side when it faces left.
-int Fx(Facing f, int x) { return f == Facing::Left ? kTile - 1 - x : x; }
+int Fx(Facing f, int x) { return f == Facing::Left ? TileSize - 1 - x : x; }
 // The same for a position measured in pixel edges rather than pixel indices.
-double Fxd(Facing f, double x) { return f == Facing::Left ? kTile - x : x; }
+double Fxd(Facing f, double x) { return f == Facing::Left ? TileSize - x : x; }
 
 // A rectangle given for a figure facing right, mirrored when it faces left.
 Mask FRect(Facing f, int x0, int y0, int x1, int y1) {
@@ -165,20 +167,20 @@ Mask FRect(Facing f, int x0, int y0, int x1, int y1) {
 
 // ---- palettes ---------------------------------------------------------------------------
 
-constexpr Ramp kYellow{{255, 255, 176}, {255, 255, 0}, {214, 168, 0}, {112, 64, 0}};
-constexpr Ramp kOlive{{176, 176, 64}, {127, 127, 9}, {88, 86, 8}, {44, 40, 4}};
-constexpr Ramp kCapRed{{255, 128, 112}, {255, 0, 0}, {176, 0, 16}, {84, 0, 8}};
-constexpr Ramp kBandGreen{{168, 255, 168}, {0, 255, 0}, {0, 168, 40}, {0, 76, 20}};
-constexpr Ramp kSkin{{255, 156, 96}, {255, 64, 0}, {196, 40, 0}, {96, 20, 0}};
-constexpr Ramp kStoneBrown{{230, 180, 120}, {192, 128, 64}, {140, 86, 40}, {70, 38, 14}};
-constexpr Ramp kPearl{{255, 255, 255}, {255, 255, 255}, {196, 206, 228}, {104, 112, 140}};
-constexpr Ramp kBombGreen{{150, 220, 140}, {64, 160, 64}, {32, 128, 0}, {12, 56, 8}};
+constexpr Ramp Yellow{{255, 255, 176}, {255, 255, 0}, {214, 168, 0}, {112, 64, 0}};
+constexpr Ramp Olive{{176, 176, 64}, {127, 127, 9}, {88, 86, 8}, {44, 40, 4}};
+constexpr Ramp CapRed{{255, 128, 112}, {255, 0, 0}, {176, 0, 16}, {84, 0, 8}};
+constexpr Ramp BandGreen{{168, 255, 168}, {0, 255, 0}, {0, 168, 40}, {0, 76, 20}};
+constexpr Ramp Skin{{255, 156, 96}, {255, 64, 0}, {196, 40, 0}, {96, 20, 0}};
+constexpr Ramp StoneBrown{{230, 180, 120}, {192, 128, 64}, {140, 86, 40}, {70, 38, 14}};
+constexpr Ramp Pearl{{255, 255, 255}, {255, 255, 255}, {196, 206, 228}, {104, 112, 140}};
+constexpr Ramp BombGreen{{150, 220, 140}, {64, 160, 64}, {32, 128, 0}, {12, 56, 8}};
 
-constexpr Rgb kEyeWhite = kWhite;
-constexpr Rgb kPupil{16, 16, 24};
-constexpr Rgb kSpeck{32, 0, 0};
-constexpr Rgb kSpark{255, 32, 0};
-constexpr Rgb kSparkHot{255, 208, 64};
+constexpr Rgb EyeWhite = White;
+constexpr Rgb Pupil{16, 16, 24};
+constexpr Rgb Speck{32, 0, 0};
+constexpr Rgb Spark{255, 32, 0};
+constexpr Rgb SparkHot{255, 208, 64};
 
 // ---- the enemies ------------------------------------------------------------------------
 
@@ -188,8 +190,8 @@ void Eye(Tile& t, int x0, int y0, int w, int h, const Mask& pupil, Rgb rim) {
     for (int cx : {x0, x0 + w - 1})
         for (int cy : {y0, y0 + h - 1}) white.Set(cx, cy, false);
     Outline(t, white, rim);
-    Fill(t, white, kEyeWhite);
-    Fill(t, pupil, kPupil);
+    Fill(t, white, EyeWhite);
+    Fill(t, pupil, Pupil);
 }
 
 Mask YellowBody() {
@@ -206,25 +208,25 @@ void DrawYellow(Tile& t, Facing f) {
     Mask sprout = side ? Union(FRect(f, 11, 3, 12, 5), Ellipse(Fxd(f, 10.0), 2.8, 2.0, 1.6))
                        : Union(Rect(14, 3, 15, 5), Ellipse(15.0, 3.0, 2.0, 1.6));
     Mask all = Union(YellowBody(), sprout);
-    Outline(t, all, kYellow.line);
-    FillBall(t, all, kYellow, 15.0, 16.0, 12.5, 12.0);
+    Outline(t, all, Yellow.line);
+    FillBall(t, all, Yellow, 15.0, 16.0, 12.5, 12.0);
 
     if (f == Facing::Down) {
-        Eye(t, 8, 11, 4, 6, Rect(10, 14, 11, 16), kYellow.line);
-        Eye(t, 18, 11, 4, 6, Rect(18, 14, 19, 16), kYellow.line);
+        Eye(t, 8, 11, 4, 6, Rect(10, 14, 11, 16), Yellow.line);
+        Eye(t, 18, 11, 4, 6, Rect(18, 14, 19, 16), Yellow.line);
         // Small mouth.
-        Fill(t, Rect(13, 21, 16, 21), kYellow.line);
-        t.Put(12, 20, kYellow.line);
-        t.Put(17, 20, kYellow.line);
+        Fill(t, Rect(13, 21, 16, 21), Yellow.line);
+        t.Put(12, 20, Yellow.line);
+        t.Put(17, 20, Yellow.line);
     } else if (side) {
-        Eye(t, std::min(Fx(f, 20), Fx(f, 23)), 10, 4, 6, FRect(f, 22, 12, 23, 14), kYellow.line);
+        Eye(t, std::min(Fx(f, 20), Fx(f, 23)), 10, 4, 6, FRect(f, 22, 12, 23, 14), Yellow.line);
         // Mouth: a short line in from the front edge.
-        Fill(t, FRect(f, 22, 21, 26, 21), kYellow.line);
-        t.Put(Fx(f, 21), 20, kYellow.line);
+        Fill(t, FRect(f, 22, 21, 26, 21), Yellow.line);
+        t.Put(Fx(f, 21), 20, Yellow.line);
     } else {
         // Seen from behind: a darker seam down the back.
-        Fill(t, Rect(14, 8, 15, 8), kYellow.shade);
-        Fill(t, Rect(15, 9, 15, 12), kYellow.shade);
+        Fill(t, Rect(14, 8, 15, 8), Yellow.shade);
+        Fill(t, Rect(15, 9, 15, 12), Yellow.shade);
     }
 }
 
@@ -253,33 +255,33 @@ Mask OliveBody() {
 
 void DrawOlive(Tile& t, Facing f) {
     Mask body = OliveBody();
-    Outline(t, body, kOlive.line);
-    FillBall(t, body, kOlive, 15.0, 15.5, 13.0, 12.0);
+    Outline(t, body, Olive.line);
+    FillBall(t, body, Olive, 15.0, 15.5, 13.0, 12.0);
     if (f == Facing::Down) {
-        Eye(t, 8, 13, 4, 4, Rect(10, 14, 11, 15), kOlive.line);
-        Eye(t, 18, 13, 4, 4, Rect(18, 14, 19, 15), kOlive.line);
+        Eye(t, 8, 13, 4, 4, Rect(10, 14, 11, 15), Olive.line);
+        Eye(t, 18, 13, 4, 4, Rect(18, 14, 19, 15), Olive.line);
         // Angry brows, sloping down to the middle.
         for (int i = 0; i < 5; ++i) {
-            Fill(t, Rect(7 + i, 9 + i / 2, 7 + i, 10 + i / 2), kOlive.line);
-            Fill(t, Rect(22 - i, 9 + i / 2, 22 - i, 10 + i / 2), kOlive.line);
+            Fill(t, Rect(7 + i, 9 + i / 2, 7 + i, 10 + i / 2), Olive.line);
+            Fill(t, Rect(22 - i, 9 + i / 2, 22 - i, 10 + i / 2), Olive.line);
         }
         // Open O-shaped mouth.
         Mask o = Ellipse(15.0, 21.0, 2.6, 2.8);
-        Outline(t, o, kOlive.line);
-        Fill(t, o, kPupil);
+        Outline(t, o, Olive.line);
+        Fill(t, o, Pupil);
         Fill(t, Rect(14, 22, 15, 22), Rgb{150, 30, 20});
     } else if (f == Facing::Right || f == Facing::Left) {
-        Eye(t, std::min(Fx(f, 19), Fx(f, 22)), 13, 4, 4, FRect(f, 21, 14, 22, 15), kOlive.line);
+        Eye(t, std::min(Fx(f, 19), Fx(f, 22)), 13, 4, 4, FRect(f, 21, 14, 22, 15), Olive.line);
         for (int i = 0; i < 5; ++i)
-            Fill(t, FRect(f, 17 + i, 9 + i / 2, 17 + i, 10 + i / 2), kOlive.line);
+            Fill(t, FRect(f, 17 + i, 9 + i / 2, 17 + i, 10 + i / 2), Olive.line);
         // Half an O at the front edge.
         Mask o = Intersect(Ellipse(Fxd(f, 25.0), 21.0, 2.4, 2.8), body);
-        Fill(t, Intersect(Ring(o), body), kOlive.line);
-        Fill(t, o, kPupil);
+        Fill(t, Intersect(Ring(o), body), Olive.line);
+        Fill(t, o, Pupil);
     } else {
         // From behind: a ridge down the back.
-        Fill(t, Rect(14, 8, 15, 8), kOlive.line);
-        Fill(t, Rect(15, 9, 15, 13), kOlive.line);
+        Fill(t, Rect(14, 8, 15, 8), Olive.line);
+        Fill(t, Rect(15, 9, 15, 13), Olive.line);
     }
 }
 
@@ -290,62 +292,62 @@ void DrawPlayer(Tile& t, Facing f) {
     const bool side = f == Facing::Right || f == Facing::Left;
     Mask head = Ellipse(cx, cy, r, r);
     Mask brim = side ? FRect(f, 23, 10, 28, 11) : Mask{};
-    Outline(t, Union(head, brim), kCapRed.line);
+    Outline(t, Union(head, brim), CapRed.line);
 
     // Bands of the head from the top: cap, green band, then face (front) or hair (back).
     Mask cap = Intersect(head, Rect(0, 0, 29, 10));
     Mask band = Intersect(head, Rect(0, 11, 29, 16));
     Mask lower = Intersect(head, Rect(0, 17, 29, 29));
-    FillBall(t, cap, kCapRed, cx, cy, r, r, 0.965);
-    FillBall(t, band, kBandGreen, cx, cy, r, r);
-    Fill(t, Intersect(Ring(cap), band), kBandGreen.line);  // seam under the cap
+    FillBall(t, cap, CapRed, cx, cy, r, r, 0.965);
+    FillBall(t, band, BandGreen, cx, cy, r, r);
+    Fill(t, Intersect(Ring(cap), band), BandGreen.line);  // seam under the cap
 
     if (!side) {
         Mask button = Ellipse(15.0, 2.6, 1.8, 1.4);
-        Outline(t, Minus(button, head), kCapRed.line);
-        Fill(t, button, kCapRed.light);
+        Outline(t, Minus(button, head), CapRed.line);
+        Fill(t, button, CapRed.light);
     }
 
     if (f == Facing::Down) {
-        FillBall(t, lower, kSkin, cx, cy, r, r, 0.95, 0.0);
+        FillBall(t, lower, Skin, cx, cy, r, r, 0.95, 0.0);
         // White eyes on the band.
-        Fill(t, Rect(9, 12, 12, 15), kEyeWhite);
-        Fill(t, Rect(17, 12, 20, 15), kEyeWhite);
-        Fill(t, Rect(10, 13, 11, 15), kPupil);
-        Fill(t, Rect(18, 13, 19, 15), kPupil);
+        Fill(t, Rect(9, 12, 12, 15), EyeWhite);
+        Fill(t, Rect(17, 12, 20, 15), EyeWhite);
+        Fill(t, Rect(10, 13, 11, 15), Pupil);
+        Fill(t, Rect(18, 13, 19, 15), Pupil);
         // Smile.
-        Fill(t, Rect(12, 23, 17, 23), kSkin.line);
-        t.Put(10, 21, kSkin.line);
-        t.Put(11, 22, kSkin.line);
-        t.Put(19, 21, kSkin.line);
-        t.Put(18, 22, kSkin.line);
+        Fill(t, Rect(12, 23, 17, 23), Skin.line);
+        t.Put(10, 21, Skin.line);
+        t.Put(11, 22, Skin.line);
+        t.Put(19, 21, Skin.line);
+        t.Put(18, 22, Skin.line);
     } else if (f == Facing::Up) {
-        FillBall(t, lower, kCapRed, cx, cy, r, r);
+        FillBall(t, lower, CapRed, cx, cy, r, r);
         // The knot of the band and its two tails.
-        Fill(t, Rect(14, 13, 15, 15), kBandGreen.light);
+        Fill(t, Rect(14, 13, 15, 15), BandGreen.light);
         for (int i = 0; i < 5; ++i) {
-            t.Put(13 - i / 2, 17 + i, kBandGreen.main);
-            t.Put(16 + i / 2, 17 + i, kBandGreen.main);
-            t.Put(12 - i / 2, 17 + i, kBandGreen.shade);
-            t.Put(17 + i / 2, 17 + i, kBandGreen.shade);
+            t.Put(13 - i / 2, 17 + i, BandGreen.main);
+            t.Put(16 + i / 2, 17 + i, BandGreen.main);
+            t.Put(12 - i / 2, 17 + i, BandGreen.shade);
+            t.Put(17 + i / 2, 17 + i, BandGreen.shade);
         }
     } else {
         // Profile: face at the front, hair at the back, the brim sticking out forward.
         Mask face = Intersect(lower, Shape([=](double x, double y) {
-                                  double fx = f == Facing::Right ? x : kTile - x;
+                                  double fx = f == Facing::Right ? x : TileSize - x;
                                   return fx > 9.0 + 0.25 * (y - 17.0);
                               }));
-        FillBall(t, lower, kCapRed, cx, cy, r, r);
-        FillBall(t, face, kSkin, cx, cy, r, r, 0.95, 0.0);
-        Fill(t, Minus(brim, head), kCapRed.main);
-        Fill(t, FRect(f, 23, 11, 28, 11), kCapRed.shade);
+        FillBall(t, lower, CapRed, cx, cy, r, r);
+        FillBall(t, face, Skin, cx, cy, r, r, 0.95, 0.0);
+        Fill(t, Minus(brim, head), CapRed.main);
+        Fill(t, FRect(f, 23, 11, 28, 11), CapRed.shade);
         // One eye at the front of the band.
-        Fill(t, FRect(f, 20, 12, 23, 15), kEyeWhite);
-        Fill(t, FRect(f, 22, 13, 23, 15), kPupil);
+        Fill(t, FRect(f, 20, 12, 23, 15), EyeWhite);
+        Fill(t, FRect(f, 22, 13, 23, 15), Pupil);
         // Smile near the front.
-        Fill(t, FRect(f, 21, 23, 24, 23), kSkin.line);
-        t.Put(Fx(f, 25), 22, kSkin.line);
-        t.Put(Fx(f, 20), 22, kSkin.line);
+        Fill(t, FRect(f, 21, 23, 24, 23), Skin.line);
+        t.Put(Fx(f, 25), 22, Skin.line);
+        t.Put(Fx(f, 20), 22, Skin.line);
     }
 }
 
@@ -361,7 +363,7 @@ void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, 
         int h = courses[row];
         int shift = (row % 2) ? brickW / 2 : 0;
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = 0; x < kTile; ++x) {
+            for (int x = 0; x < TileSize; ++x) {
                 int u = ((x - shift) % brickW + brickW) % brickW;  // position in the brick
                 int v = y - y0;
                 Rgb c = face;
@@ -371,7 +373,7 @@ void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, 
             }
         // A few grains on each brick face.
         for (int k = 0; k < 5; ++k) {
-            int x = rnd.Below(kTile), y = y0 + 1 + rnd.Below(h - 2);
+            int x = rnd.Below(TileSize), y = y0 + 1 + rnd.Below(h - 2);
             if (t.Get(x, y) == face) t.Put(x, y, grain);
         }
         y0 += h;
@@ -392,13 +394,13 @@ void DrawEarth(Tile& t) {
     Fill(t, Rect(0, 0, 29, 29), base);
     Random rnd(0xea27);
     for (int k = 0; k < 34; ++k) {
-        int x = rnd.Below(kTile), y = rnd.Below(kTile);
+        int x = rnd.Below(TileSize), y = rnd.Below(TileSize);
         t.Put(x, y, dark);
-        if (k % 3 == 0) t.Put((x + 1) % kTile, y, darker);
-        if (k % 4 == 1) t.Put(x, (y + 1) % kTile, dark);
+        if (k % 3 == 0) t.Put((x + 1) % TileSize, y, darker);
+        if (k % 4 == 1) t.Put(x, (y + 1) % TileSize, dark);
     }
     for (int k = 0; k < 12; ++k) {
-        int x = rnd.Below(kTile), y = rnd.Below(kTile);
+        int x = rnd.Below(TileSize), y = rnd.Below(TileSize);
         if (t.Get(x, y) == base) t.Put(x, y, light);
     }
 }
@@ -416,8 +418,8 @@ Mask BoulderShape() {
 
 void DrawBoulder(Tile& t) {
     Mask rock = BoulderShape();
-    Outline(t, rock, kStoneBrown.line);
-    FillBall(t, rock, kStoneBrown, 15.0, 15.5, 12.5, 12.0, 0.90, 0.35);
+    Outline(t, rock, StoneBrown.line);
+    FillBall(t, rock, StoneBrown, 15.0, 15.5, 12.5, 12.0, 0.90, 0.35);
     // Specks, kept off the outline so the silhouette stays clean.
     Random rnd(0x570e);
     int placed = 0;
@@ -425,14 +427,14 @@ void DrawBoulder(Tile& t) {
         int x = 4 + rnd.Below(22), y = 4 + rnd.Below(22);
         if (!rock(x, y) || !rock(x - 1, y) || !rock(x + 1, y) || !rock(x, y - 1) || !rock(x, y + 1))
             continue;
-        if (t.Get(x, y) == kSpeck) continue;
-        t.Put(x, y, kSpeck);
-        if (placed % 4 == 0 && rock(x + 2, y)) t.Put(x + 1, y, kSpeck);
+        if (t.Get(x, y) == Speck) continue;
+        t.Put(x, y, Speck);
+        if (placed % 4 == 0 && rock(x + 2, y)) t.Put(x + 1, y, Speck);
         ++placed;
     }
     // A crack.
     const int crack[][2] = {{19, 7}, {19, 8}, {20, 9}, {20, 10}, {21, 11}};
-    for (auto& p : crack) t.Put(p[0], p[1], kStoneBrown.line);
+    for (auto& p : crack) t.Put(p[0], p[1], StoneBrown.line);
 }
 
 // Red sparks bursting from the foot of a figure (something crushed under it).
@@ -441,15 +443,15 @@ void FootSparks(Tile& t) {
     const int stars[][2] = {{6, 26}, {15, 27}, {23, 26}};
     for (auto& p : stars) {
         const int x = p[0], y = p[1];
-        t.Put(x, y, kSparkHot);
-        t.Put(x - 1, y, kSpark);
-        t.Put(x + 1, y, kSpark);
-        t.Put(x, y - 1, kSpark);
-        t.Put(x, y + 1, kSpark);
+        t.Put(x, y, SparkHot);
+        t.Put(x - 1, y, Spark);
+        t.Put(x + 1, y, Spark);
+        t.Put(x, y - 1, Spark);
+        t.Put(x, y + 1, Spark);
     }
     const int rays[][2] = {{4, 24}, {3, 23}, {3, 27}, {2, 28}, {25, 24}, {26, 23}, {26, 27},
                            {27, 28}, {11, 28}, {19, 28}, {12, 27}, {18, 27}};
-    for (auto& p : rays) t.Put(p[0], p[1], kSpark);
+    for (auto& p : rays) t.Put(p[0], p[1], Spark);
 }
 
 Rgb Lerp(Rgb a, Rgb b, double k) {
@@ -472,25 +474,25 @@ void DrawDiamond(Tile& t) {
     });
     Outline(t, gem, line);
     // Shaded from the top row of the gem to its bottom row.
-    int y0 = kTile, y1 = -1;
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
+    int y0 = TileSize, y1 = -1;
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x)
             if (gem(x, y)) y0 = std::min(y0, y), y1 = std::max(y1, y);
     for (int y = y0; y <= y1; ++y)
-        for (int x = 0; x < kTile; ++x)
+        for (int x = 0; x < TileSize; ++x)
             if (gem(x, y)) t.Put(x, y, Lerp(top, bottom, double(y - y0) / (y1 - y0)));
     // Facets: an inner rhombus edged lighter on its upper sides, darker on its lower sides.
     Mask table = Shape([=](double x, double y) {
         return std::fabs(x - cx) / (rx * 0.52) + std::fabs(y - cy) / (ry * 0.52) <= 1.0;
     });
     Mask edge = Ring(table);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
+    for (int y = 0; y < TileSize; ++y)
+        for (int x = 0; x < TileSize; ++x)
             if (edge(x, y)) t.Put(x, y, Brighten(t.Get(x, y), y < 15 ? 34 : -30));
     // Glints.
-    t.Put(9, 11, kWhite);
-    t.Put(10, 10, kWhite);
-    t.Put(9, 10, kWhite);
+    t.Put(9, 11, White);
+    t.Put(10, 10, White);
+    t.Put(9, 10, White);
     t.Put(11, 9, {230, 240, 255});
     t.Put(8, 12, {230, 240, 255});
     t.Put(15, 4, {236, 244, 255});
@@ -506,15 +508,15 @@ void DrawBomb(Tile& t) {
         if (t < 0 || t > 1) return false;
         return std::fabs(dx) <= 1.2 + 6.8 * t;
     });
-    Outline(t, drop, kBombGreen.line);
-    FillBall(t, drop, kBombGreen, 15.0, 17.0, 11.0, 12.0, 0.90, 0.36);
+    Outline(t, drop, BombGreen.line);
+    FillBall(t, drop, BombGreen, 15.0, 17.0, 11.0, 12.0, 0.90, 0.36);
     // A metal cap on the neck.
     const Rgb capLight{200, 200, 190}, capDark{110, 110, 104};
     Fill(t, Rect(13, 5, 17, 6), capLight);
     Fill(t, Rect(16, 5, 17, 6), capDark);
-    for (int x = 12; x <= 18; ++x) t.Put(x, 4, kBombGreen.line);
-    t.Put(12, 5, kBombGreen.line);
-    t.Put(18, 5, kBombGreen.line);
+    for (int x = 12; x <= 18; ++x) t.Put(x, 4, BombGreen.line);
+    t.Put(12, 5, BombGreen.line);
+    t.Put(18, 5, BombGreen.line);
     // Fuse curling up to the right, lit at the end.
     const Rgb fuse{196, 156, 100};
     const int cord[][2] = {{15, 3}, {16, 2}, {17, 2}, {18, 1}, {19, 1}, {20, 2}};
@@ -523,13 +525,13 @@ void DrawBomb(Tile& t) {
     const int out[][2] = {{21, 1}, {22, 2}, {21, 3}, {23, 1}, {22, 0}, {24, 3}, {20, 4}};
     for (auto& p : out) t.Put(p[0], p[1], flameOut);
     t.Put(21, 2, flameIn);
-    t.Put(22, 1, kWhite);
+    t.Put(22, 1, White);
 }
 
 void DrawExtraLife(Tile& t) {
     Mask body = YellowBody();
-    Outline(t, body, kPearl.line);
-    FillBall(t, body, kPearl, 15.0, 16.0, 12.5, 12.0, 0.5, 0.05);
+    Outline(t, body, Pearl.line);
+    FillBall(t, body, Pearl, 15.0, 16.0, 12.5, 12.0, 0.5, 0.05);
     // Closed happy eyes and a wide smile, pink cheeks.
     const Rgb ink{40, 44, 64}, cheek{255, 168, 196}, mouth{200, 40, 72};
     const int eyes[][2] = {{9, 14}, {10, 13}, {11, 13}, {12, 14}, {17, 14}, {18, 13}, {19, 13}, {20, 14}};
@@ -539,7 +541,7 @@ void DrawExtraLife(Tile& t) {
     Mask smile = Intersect(Ellipse(15.0, 18.5, 5.0, 4.2), Rect(0, 19, 29, 29));
     Outline(t, smile, ink);
     Fill(t, smile, mouth);
-    Fill(t, Rect(12, 19, 17, 19), kWhite);
+    Fill(t, Rect(12, 19, 17, 19), White);
 }
 
 void DrawBombCrate(Tile& t) {
@@ -597,7 +599,7 @@ void DrawDebris(Tile& t) {
             if ((px - x) * (px - x) + (py - y) * (py - y) < 12) ok = false;
         if (ok) dots.push_back({x, y});
     }
-    for (auto& [x, y] : dots) t.Put(x, y, kWhite);
+    for (auto& [x, y] : dots) t.Put(x, y, White);
 }
 
 // ---- the atlas ----------------------------------------------------------------------------
@@ -626,34 +628,34 @@ std::vector<Rgb> DrawAtlas() {
     DrawBombCrate(at(2, 5));
     DrawEarth(at(3, 5));
 
-    std::vector<Rgb> image(kAtlasWidth * kAtlasHeight, kBlack);
+    std::vector<Rgb> image(AtlasWidth * AtlasHeight, Black);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
-            for (int y = 0; y < kTile; ++y)
-                for (int x = 0; x < kTile; ++x)
-                    image[(r * kTile + y) * kAtlasWidth + c * kTile + x] = at(c, r).Get(x, y);
+            for (int y = 0; y < TileSize; ++y)
+                for (int x = 0; x < TileSize; ++x)
+                    image[(r * TileSize + y) * AtlasWidth + c * TileSize + x] = at(c, r).Get(x, y);
     return image;
 }
 
 // The 64,854-byte file: file header, info header, then bottom-up BGR rows.
 std::vector<uint8_t> EncodeBitmap(const std::vector<Rgb>& image) {
-    const uint32_t rowBytes = kAtlasWidth * 3;  // 360, already a multiple of 4
-    const uint32_t imageBytes = rowBytes * kAtlasHeight;
+    const uint32_t rowBytes = AtlasWidth * 3;  // 360, already a multiple of 4
+    const uint32_t imageBytes = rowBytes * AtlasHeight;
     std::vector<uint8_t> out;
     out.reserve(54 + imageBytes);
     BmpHeaders h;
     h.FileSize = BmpHeadersSize + imageBytes;
     h.PixelOffset = BmpHeadersSize;
-    h.Width = kAtlasWidth;
-    h.Height = kAtlasHeight;  // positive: bottom-up
+    h.Width = AtlasWidth;
+    h.Height = AtlasHeight;  // positive: bottom-up
     h.BitsPerPixel = 24;      // no compression, no palette
     h.ImageSize = imageBytes;
     h.XPixelsPerMetre = 3798;
     h.YPixelsPerMetre = 3798;
     PutBmpHeaders(out, h);
-    for (int y = kAtlasHeight - 1; y >= 0; --y)
-        for (int x = 0; x < kAtlasWidth; ++x) {
-            const Rgb& c = image[y * kAtlasWidth + x];
+    for (int y = AtlasHeight - 1; y >= 0; --y)
+        for (int x = 0; x < AtlasWidth; ++x) {
+            const Rgb& c = image[y * AtlasWidth + x];
             out.push_back(c.b);
             out.push_back(c.g);
             out.push_back(c.r);
@@ -668,16 +670,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.bmp\n", argv[0]);
         return 2;
     }
-    std::vector<uint8_t> bytes = EncodeBitmap(DrawAtlas());
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::fprintf(stderr, "%s: write failed\n", argv[1]);
+    const std::vector<uint8_t> bytes = EncodeBitmap(DrawAtlas());
+    std::string reason;
+    if (!delvaro::WriteOutputFile(argv[1], bytes.data(), bytes.size(), &reason)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
         return 1;
     }
     return 0;

@@ -10,49 +10,43 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "ui/atlas_file.h"
+#include "ui/tiles.h"
+
 namespace {
 
-constexpr int kTile = 30;
-constexpr int kAtlasWidth = 120;
-constexpr int kAtlasHeight = 180;
-constexpr int kHeader = 54;
+constexpr int TileSize = 30;
 // The player facing the viewer: first column, third row of tiles.
-constexpr int kTileLeft = 0;
-constexpr int kTileTop = 2 * kTile;
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int TileLeft = 0;
+constexpr int TileTop = 2 * TileSize;
+constexpr int Sizes[] = {16, 32, 48, 64, 128, 256};
 
-using Rgb = uint32_t;  // 0xRRGGBB
+using delvaro::AtlasHeight;
+using delvaro::AtlasWidth;
+using delvaro::Colour;
 
-bool ReadAtlas(const char* path, std::vector<Rgb>* pixels) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::vector<uint8_t> bytes(kHeader + kAtlasWidth * kAtlasHeight * 3 + 1);
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    // Exactly the atlas the art generator writes: 24-bit, bottom-up, no padding.
-    if (got != bytes.size() - 1 || bytes[0] != 'B' || bytes[1] != 'M' || bytes[28] != 24)
-        return false;
-    pixels->assign(kAtlasWidth * kAtlasHeight, 0);
-    for (int y = 0; y < kAtlasHeight; ++y)
-        for (int x = 0; x < kAtlasWidth; ++x) {
-            const uint8_t* p = &bytes[kHeader + ((kAtlasHeight - 1 - y) * kAtlasWidth + x) * 3];
-            (*pixels)[y * kAtlasWidth + x] = Rgb(p[2]) << 16 | Rgb(p[1]) << 8 | p[0];
-        }
-    return true;
+// Exactly the atlas the art generator writes, decoded as the game decodes it.
+bool ReadAtlas(const char* path, std::vector<Colour>* pixels) {
+    std::string bytes, reason;
+    if (!delvaro::ReadInputFile(path, 1 << 20, &bytes, &reason)) return false;
+    pixels->assign(AtlasWidth * AtlasHeight, 0);
+    return delvaro::DecodeAtlas(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                pixels->data());
 }
 
 // The tile's pixel shown at (x, y) of a size-by-size icon, or -1 for see-through. Sizes
 // near a multiple of the tile get whole-pixel blocks with a thin margin; the others pick
 // the nearest pixel.
 int SourceOf(int size, int v) {
-    const int k = size / kTile;
-    const int spare = size - k * kTile;
+    const int k = size / TileSize;
+    const int spare = size - k * TileSize;
     if (k >= 1 && spare <= size / 8) {
         const int inside = v - spare / 2;
-        if (inside < 0 || inside >= k * kTile) return -1;
+        if (inside < 0 || inside >= k * TileSize) return -1;
         return inside / k;
     }
-    return (2 * v + 1) * kTile / (2 * size);
+    return (2 * v + 1) * TileSize / (2 * size);
 }
 
 uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
@@ -105,15 +99,15 @@ std::vector<uint8_t> Stored(const std::vector<uint8_t>& raw) {
     return out;
 }
 
-std::vector<uint8_t> Icon(const std::vector<Rgb>& atlas, int size) {
+std::vector<uint8_t> Icon(const std::vector<Colour>& atlas, int size) {
     // Index 0 is the see-through black; the others in the order they first appear.
-    std::vector<Rgb> palette = {0};
+    std::vector<Colour> palette = {0};
     std::vector<uint8_t> raw;
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < size; ++x) {
             const int sx = SourceOf(size, x), sy = SourceOf(size, y);
-            Rgb c = sx < 0 || sy < 0 ? 0 : atlas[(kTileTop + sy) * kAtlasWidth + kTileLeft + sx];
+            Colour c = sx < 0 || sy < 0 ? 0 : atlas[(TileTop + sy) * AtlasWidth + TileLeft + sx];
             size_t i = 0;
             while (i < palette.size() && palette[i] != c) ++i;
             if (i == palette.size()) palette.push_back(c);
@@ -127,7 +121,7 @@ std::vector<uint8_t> Icon(const std::vector<Rgb>& atlas, int size) {
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette, no interlace
     Chunk(out, "IHDR", header);
     std::vector<uint8_t> colours;
-    for (Rgb c : palette) colours.insert(colours.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    for (Colour c : palette) colours.insert(colours.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
     Chunk(out, "PLTE", colours);
     Chunk(out, "tRNS", {0});
     Chunk(out, "IDAT", Stored(raw));
@@ -142,18 +136,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s ATLAS.bmp OUTPUT_DIR\n", argv[0]);
         return 2;
     }
-    std::vector<Rgb> atlas;
+    std::vector<Colour> atlas;
     if (!ReadAtlas(argv[1], &atlas)) {
         std::fprintf(stderr, "%s: %s: not the 120x180 24-bit atlas\n", argv[0], argv[1]);
         return 1;
     }
-    for (int size : kSizes) {
+    for (int size : Sizes) {
         const std::string path = std::string(argv[2]) + "/delvaro-" + std::to_string(size) + ".png";
         const std::vector<uint8_t> bytes = Icon(atlas, size);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        ok = f && std::fclose(f) == 0 && ok;
-        if (!ok) {
+        std::string reason;
+        if (!delvaro::WriteOutputFile(path.c_str(), bytes.data(), bytes.size(), &reason)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
             return 1;
         }

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int Width = 400;
+constexpr int Height = 300;
+constexpr double Pi = 3.14159265358979323846;
 
 struct Segment {
     double ax, ay, bx, by;
@@ -33,9 +33,9 @@ struct Strokes {
     // Elliptical arc from angle a0 to a1 (degrees, counter-clockwise on screen, 0 = right).
     void Arc(double cx, double cy, double rx, double ry, double a0, double a1) {
         const int steps = std::max(8, static_cast<int>(std::fabs(a1 - a0) / 3.0));
-        double px = cx + rx * std::cos(a0 * kPi / 180), py = cy - ry * std::sin(a0 * kPi / 180);
+        double px = cx + rx * std::cos(a0 * Pi / 180), py = cy - ry * std::sin(a0 * Pi / 180);
         for (int i = 1; i <= steps; ++i) {
-            double a = (a0 + (a1 - a0) * i / steps) * kPi / 180;
+            double a = (a0 + (a1 - a0) * i / steps) * Pi / 180;
             double qx = cx + rx * std::cos(a), qy = cy - ry * std::sin(a);
             Line(px, py, qx, qy);
             px = qx;
@@ -58,66 +58,66 @@ struct Strokes {
 };
 
 // Metrics of the hand, in pixels.
-constexpr double kStroke = 13.0;
-constexpr double kHalf = kStroke / 2;
-constexpr double kCapTop = 90.0;
-constexpr double kBaseline = 172.0;
-constexpr double kBowl = 18.0;  // radius of the round letters' centre line
-constexpr double kGap = 7.0;    // ink to ink between letters
+constexpr double Stroke = 13.0;
+constexpr double Half = Stroke / 2;
+constexpr double CapTop = 90.0;
+constexpr double Baseline = 172.0;
+constexpr double Bowl = 18.0;  // radius of the round letters' centre line
+constexpr double Gap = 7.0;    // ink to ink between letters
 
-constexpr double kTopC = kCapTop + kHalf;                     // centre line of a cap top
-constexpr double kBotC = kBaseline - kHalf;                   // centre line of the baseline
-constexpr double kXTopC = kBotC - 2 * kBowl;                  // centre line of the x-height
-constexpr double kMid = (kXTopC + kBotC) / 2;                 // middle of the x-height
-constexpr double kRound = 2 * kBowl + kStroke;                // width of o, e, a
+constexpr double TopC = CapTop + Half;                     // centre line of a cap top
+constexpr double BotC = Baseline - Half;                   // centre line of the baseline
+constexpr double XTopC = BotC - 2 * Bowl;                  // centre line of the x-height
+constexpr double Mid = (XTopC + BotC) / 2;                 // middle of the x-height
+constexpr double Round = 2 * Bowl + Stroke;                // width of o, e, a
 
 // Each letter adds its strokes with its left ink edge at x and returns its ink width.
 double LetterD(Strokes& s, double x) {
-    const double stem = x + kHalf, bowlX = stem + 12, rx = 27;
-    const double cy = (kTopC + kBotC) / 2, ry = (kBotC - kTopC) / 2;
-    s.Line(stem, kTopC, stem, kBotC);
-    s.Line(stem, kTopC, bowlX, kTopC);
-    s.Line(stem, kBotC, bowlX, kBotC);
+    const double stem = x + Half, bowlX = stem + 12, rx = 27;
+    const double cy = (TopC + BotC) / 2, ry = (BotC - TopC) / 2;
+    s.Line(stem, TopC, stem, BotC);
+    s.Line(stem, TopC, bowlX, TopC);
+    s.Line(stem, BotC, bowlX, BotC);
     s.Arc(bowlX, cy, rx, ry, 90, -90);
-    return bowlX + rx + kHalf - x;
+    return bowlX + rx + Half - x;
 }
 
 double LetterE(Strokes& s, double x) {
-    const double cx = x + kHalf + kBowl;
-    s.Line(cx - kBowl, kMid, cx + kBowl, kMid);
-    s.Arc(cx, kMid, kBowl, kBowl, 0, 318);
-    return kRound;
+    const double cx = x + Half + Bowl;
+    s.Line(cx - Bowl, Mid, cx + Bowl, Mid);
+    s.Arc(cx, Mid, Bowl, Bowl, 0, 318);
+    return Round;
 }
 
 double LetterL(Strokes& s, double x) {
-    s.Line(x + kHalf, kTopC, x + kHalf, kBotC);
-    return kStroke;
+    s.Line(x + Half, TopC, x + Half, BotC);
+    return Stroke;
 }
 
 double LetterV(Strokes& s, double x) {
     const double w = 46;
-    s.Line(x + kHalf, kXTopC, x + w / 2, kBotC);
-    s.Line(x + w / 2, kBotC, x + w - kHalf, kXTopC);
+    s.Line(x + Half, XTopC, x + w / 2, BotC);
+    s.Line(x + w / 2, BotC, x + w - Half, XTopC);
     return w;
 }
 
 double LetterA(Strokes& s, double x) {
-    const double cx = x + kHalf + kBowl;
-    s.Arc(cx, kMid, kBowl, kBowl, 0, 360);
-    s.Line(cx + kBowl, kXTopC, cx + kBowl, kBotC);
-    return kRound;
+    const double cx = x + Half + Bowl;
+    s.Arc(cx, Mid, Bowl, Bowl, 0, 360);
+    s.Line(cx + Bowl, XTopC, cx + Bowl, BotC);
+    return Round;
 }
 
 double LetterR(Strokes& s, double x) {
-    const double stem = x + kHalf, r = 17;
-    s.Line(stem, kXTopC, stem, kBotC);
-    s.Arc(stem + r, kXTopC + r, r, r, 180, 48);
-    return kHalf + r + r * std::cos(48 * kPi / 180) + kHalf;
+    const double stem = x + Half, r = 17;
+    s.Line(stem, XTopC, stem, BotC);
+    s.Arc(stem + r, XTopC + r, r, r, 180, 48);
+    return Half + r + r * std::cos(48 * Pi / 180) + Half;
 }
 
 double LetterO(Strokes& s, double x) {
-    s.Arc(x + kHalf + kBowl, kMid, kBowl, kBowl, 0, 360);
-    return kRound;
+    s.Arc(x + Half + Bowl, Mid, Bowl, Bowl, 0, 360);
+    return Round;
 }
 
 Strokes Word() {
@@ -127,12 +127,12 @@ Strokes Word() {
     double total = 0;
     for (Letter l : letters) {
         Strokes scratch;
-        total += l(scratch, 0) + kGap;
+        total += l(scratch, 0) + Gap;
     }
-    total -= kGap;
+    total -= Gap;
     Strokes s;
-    double x = std::round((kWidth - total) / 2);
-    for (Letter l : letters) x += l(s, x) + kGap;
+    double x = std::round((Width - total) / 2);
+    for (Letter l : letters) x += l(s, x) + Gap;
     return s;
 }
 
@@ -150,7 +150,7 @@ double Cover(double d, double reach) { return std::clamp(reach - d + 0.5, 0.0, 1
 // Fill colour of the letters: pale aqua at the top, deep teal at the baseline.
 Rgb Face(double y) {
     const Rgb top{150, 255, 228}, middle{0, 214, 186}, bottom{0, 128, 150};
-    double k = std::clamp((y - kCapTop) / (kBaseline - kCapTop), 0.0, 1.0);
+    double k = std::clamp((y - CapTop) / (Baseline - CapTop), 0.0, 1.0);
     return k < 0.5 ? Mix(top, middle, k * 2) : Mix(middle, bottom, (k - 0.5) * 2);
 }
 
@@ -168,25 +168,25 @@ double OrnamentDistance(double x, double y, double cx, double cy) {
 std::vector<uint8_t> Render() {
     const Strokes word = Word();
     const double rim = 2.5, shadowDx = 4, shadowDy = 4;
-    const double ornX = kWidth / 2.0, ornY = kBaseline + 32;
+    const double ornX = Width / 2.0, ornY = Baseline + 32;
     const Rgb rimColour{0, 72, 80}, shadowColour{0, 40, 52};
-    std::vector<uint8_t> rgb(kWidth * kHeight * 3);
-    for (int py = 0; py < kHeight; ++py)
-        for (int px = 0; px < kWidth; ++px) {
+    std::vector<uint8_t> rgb(Width * Height * 3);
+    for (int py = 0; py < Height; ++py)
+        for (int px = 0; px < Width; ++px) {
             const double x = px + 0.5, y = py + 0.5;
             const double d = word.Distance(x, y);
             const double ds = word.Distance(x - shadowDx, y - shadowDy);
             const double dOrn = OrnamentDistance(x, y, ornX, ornY);
             Rgb c{0, 0, 0};
-            c = Mix(c, shadowColour, Cover(ds, kHalf + rim));
-            c = Mix(c, rimColour, std::max(Cover(d, kHalf + rim), Cover(dOrn, rim)));
+            c = Mix(c, shadowColour, Cover(ds, Half + rim));
+            c = Mix(c, rimColour, std::max(Cover(d, Half + rim), Cover(dOrn, rim)));
             // The face darkens a little towards its own edge, which rounds the strokes.
-            double edge = std::clamp((kHalf - d) / kHalf, 0.0, 1.0);
+            double edge = std::clamp((Half - d) / Half, 0.0, 1.0);
             Rgb face = Mix(Mix(Face(y), rimColour, 0.35), Face(y), std::sqrt(edge));
-            c = Mix(c, face, Cover(d, kHalf));
+            c = Mix(c, face, Cover(d, Half));
             c = Mix(c, Mix(Rgb{170, 255, 236}, Rgb{0, 150, 160}, (y - ornY + 11) / 22),
                     Cover(dOrn, 0));
-            uint8_t* out = &rgb[(py * kWidth + px) * 3];
+            uint8_t* out = &rgb[(py * Width + px) * 3];
             out[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0, 255.0)));
             out[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0, 255.0)));
             out[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0, 255.0)));
@@ -206,8 +206,8 @@ bool WriteJpeg(const char* path, const std::vector<uint8_t>& rgb) {
     cinfo.err = jpeg_std_error(&jerr);  // a library error here ends the tool with its message
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
+    cinfo.image_width = Width;
+    cinfo.image_height = Height;
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -219,7 +219,7 @@ bool WriteJpeg(const char* path, const std::vector<uint8_t>& rgb) {
     jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[cinfo.next_scanline * kWidth * 3]);
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[cinfo.next_scanline * Width * 3]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

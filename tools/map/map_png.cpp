@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "ui/atlas_file.h"
 #include "ui/tiles.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
@@ -23,28 +24,6 @@ extern const size_t map_atlas_bmp_size;
 }  // namespace embedded
 
 namespace {
-
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// The atlas is an uncompressed 24-bit bitmap of 120 by 180 pixels, stored bottom-up.
-bool DecodeAtlasFile(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels) {
-    constexpr uint32_t rowBytes = AtlasWidth * 3;
-    if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
-    const uint32_t offset = Le32(data + 10);
-    if (Le32(data + 18) != AtlasWidth || Le32(data + 22) != AtlasHeight ||
-        (data[28] | (data[29] << 8)) != 24 || Le32(data + 30) != 0 ||
-        offset + rowBytes * AtlasHeight > size)
-        return false;
-    pixels.assign(AtlasWidth * AtlasHeight, 0);
-    for (int y = 0; y < AtlasHeight; ++y) {
-        const uint8_t* src = data + offset + (AtlasHeight - 1 - y) * rowBytes;
-        for (int x = 0; x < AtlasWidth; ++x, src += 3)
-            pixels[y * AtlasWidth + x] = (uint32_t{src[2]} << 16) | (uint32_t{src[1]} << 8) | src[0];
-    }
-    return true;
-}
 
 void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row, std::vector<uint32_t>& pixels) {
     for (int dy = 0; dy < CellSize; ++dy) {
@@ -137,8 +116,8 @@ void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<ui
 int MapToPng(const char* file, const char* outPath) {
     MapPicture map;
     if (!ReadMap(file, map)) return 1;
-    std::vector<uint32_t> atlas;
-    if (!DecodeAtlasFile(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas)) {
+    std::vector<uint32_t> atlas(AtlasWidth * AtlasHeight);
+    if (!DecodeAtlas(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas.data())) {
         std::fprintf(stderr, "delvaro-map: the built-in tile atlas is damaged\n");
         return 1;
     }
