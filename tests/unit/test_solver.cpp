@@ -267,6 +267,8 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
     Write("short.bmp", "BM not a bitmap");
     Write("plan.txt", "diamond 1\n");
     Write("nostart.txt", WalledMap({":::*"}));
+    Write("nothing.txt", WalledMap({"P::o"}));
+    Write("short.txt", "hello\n");
     fs::create_directory("dir");
     const std::pair<std::string, std::string> cases[] = {
         {"", "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
@@ -282,6 +284,11 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
         {"1 --plan nowhere", "delvaro-solve: cannot read the plan nowhere\n"},
         {"nostart.txt --quiet",
          "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
+        {"nothing.txt --quiet",
+         "delvaro-solve: nothing.txt: the map has nothing to win: no diamond and no enemy\n"},
+        {"short.txt", "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
+        {"1 2", "delvaro-solve: only one level at a time, found \"2\" after \"1\" (try "
+                "'delvaro-solve --help')\n"},
     };
     for (const auto& [args, message] : cases) {
         const Result r = RunSolve(dir_, args);
