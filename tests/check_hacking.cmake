@@ -1,0 +1,52 @@
+# Fails when HACKING.md's index of TForm1's members disagrees with the code: a member
+# function defined in world/, sim/, play/ or ui/ that the index leaves out or places in
+# another file, or an index row naming a file that defines no such member.
+#
+#   cmake -DROOT=SOURCE_DIR -P check_hacking.cmake
+file(READ ${ROOT}/HACKING.md page)
+file(GLOB sources ${ROOT}/world/*.cpp ${ROOT}/sim/*.cpp ${ROOT}/play/*.cpp ${ROOT}/ui/*.cpp
+     ${ROOT}/ui/form.h)
+set(problems "")
+set(defined "")
+foreach(f IN LISTS sources)
+  file(RELATIVE_PATH rel ${ROOT} ${f})
+  file(READ ${f} text)
+  if(rel STREQUAL "ui/form.h")
+    # The members defined inside the class: a body opened on the declaration's line.
+    string(REGEX MATCHALL "\n    [A-Za-z_][A-Za-z0-9_:<>&* ]* ([A-Za-z_][A-Za-z0-9_]*)\\([^;{]*\\) (const )?{"
+           found "${text}")
+    set(names "")
+    foreach(m IN LISTS found)
+      string(REGEX REPLACE ".* ([A-Za-z_][A-Za-z0-9_]*)\\(.*" "\\1" name "${m}")
+      list(APPEND names ${name})
+    endforeach()
+  else()
+    string(REGEX MATCHALL "TForm1::[A-Za-z_][A-Za-z0-9_]*\\(" found "${text}")
+    set(names "")
+    foreach(m IN LISTS found)
+      string(REGEX REPLACE "TForm1::([A-Za-z0-9_]*)\\(" "\\1" name "${m}")
+      list(APPEND names ${name})
+    endforeach()
+  endif()
+  list(REMOVE_DUPLICATES names)
+  foreach(name IN LISTS names)
+    list(APPEND defined "${name}@${rel}")
+    string(FIND "${page}" "| `${name}` | `${rel}` |" at)
+    if(at EQUAL -1)
+      list(APPEND problems "${name} (defined in ${rel}) has no row \"| `${name}` | `${rel}` |\"")
+    endif()
+  endforeach()
+endforeach()
+# Every row of the index names a member its file defines.
+string(REGEX MATCHALL "\n\\| `[A-Za-z_0-9]+` \\| `[a-z_/]+\\.(cpp|h)` \\|" rows "${page}")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "\n\\| `([A-Za-z_0-9]+)` \\| `([a-z_/.]+)` \\|" "\\1@\\2" entry "${row}")
+  list(FIND defined "${entry}" at)
+  if(at EQUAL -1)
+    list(APPEND problems "the index row ${entry} names no member defined there")
+  endif()
+endforeach()
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "HACKING.md's member index is out of date:\n  ${text}")
+endif()
