@@ -370,14 +370,41 @@ steps_right() {
     printf 'start 1\n'
     for _ in $(seq "$1"); do printf 'key Right\ntick\n'; done
 }
+# The atlas corner of the tile of a cell of the dump's legend; nothing for those that
+# have no single tile.
+legend_tile() {
+    case "$1" in
+        ':') echo "90 150" ;; '#') echo "0 90" ;; 'o') echo "30 90" ;; '*') echo "0 120" ;;
+        '=') echo "30 150" ;; '+') echo "60 90" ;; *) ;;
+    esac
+}
+# True when the cell of legend $1 shows at ($2, $3) of $shot: its tile, or black for an
+# empty cell; true for the others.
+cell_shows() {
+    local tile
+    tile=$(legend_tile "$1")
+    # shellcheck disable=SC2086
+    if [ -n "$tile" ]; then tile_at $tile "$2" "$3"; return; fi
+    [ "$1" != . ] || [ "$(nonblack "$2" "$3" 30 30)" = 0 ]
+}
 # How many steps to the right the screen shows the player has taken, up to 9; 0 for none.
+# The cells beside the player are looked at too: two places of the view can put the
+# player on the same spot of the screen.
 steps_shown() {
-    local k pos
+    local k pos row
     for k in $(seq 0 9); do
-        pos=$( (steps_right "$k"; printf 'dump\n') | sim_player)
+        (steps_right "$k"; printf 'dump\n') | (cd "$out" && "$sim") >"$out/steps.dump"
+        pos=$(dump_player <"$out/steps.dump")
         [ -n "$pos" ] || continue
-        # shellcheck disable=SC2086
-        if tile_at 30 60 $pos; then echo "$k"; return; fi
+        read -r sx sy <<<"$pos"
+        read -r px py <<<"$(head -n 1 "$out/steps.dump" | sed -nE 's/.* player=([0-9]+),([0-9]+) .*/\1 \2/p')"
+        row=$(sed -n "$((py / 30 + 2))p" "$out/steps.dump")
+        if tile_at 30 60 "$sx" "$sy" &&
+            cell_shows "${row:$((px / 30 - 1)):1}" $((sx - 30)) "$sy" &&
+            cell_shows "${row:$((px / 30 + 1)):1}" $((sx + 30)) "$sy"; then
+            echo "$k"
+            return
+        fi
     done
     echo none
 }
@@ -443,6 +470,78 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     fi
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
     game_pid=""
+
+    # A box stops a held arrow: Right goes down, Esc's question comes and is answered
+    # No, and Right stays down long past the keyboard's own repeat delay, yet the
+    # player walks no further.
+    start_game held-box
+    xdotool key Return
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        sleep 0.6
+        t0=$(date +%s%N)
+        xdotool keydown Right
+        sleep 0.3
+        xdotool key Escape
+        t1=$(date +%s%N)
+        sleep 0.3
+        xdotool key Escape
+        sleep 0.9
+        xdotool keyup Right
+        sleep 0.3
+        snap "$shot"
+        cp "$shot" "$out/e2e-held-box.png"
+        k=$(steps_shown)
+        held=$(( (t1 - t0) / 1000000 ))
+        ticks=$((held / 150))
+        if [ "$k" != none ] && [ "$k" -ge "$ticks" ] && [ "$k" -le $((ticks + 2)) ]; then
+            pass "a box stops a held arrow: $k steps in the $held ms before it, none after"
+        else
+            fail "a box and a held arrow: $k steps, expected $ticks to $((ticks + 2)) from the $held ms before the box"
+        fi
+        # Losing the focus stops a held arrow as well: Right goes down, another
+        # window takes the focus, Right comes up there; back in the game and resumed
+        # with P, the player stands.
+        if [ "$k" != none ] && command -v xmessage >/dev/null; then
+            xmessage -geometry 200x60+10+700 "another window" 2>/dev/null &
+            other_pid=$!
+            other=""
+            for _ in $(seq 50); do
+                other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n 1)
+                [ -n "$other" ] && break
+                sleep 0.1
+            done
+            xdotool windowfocus "$window"
+            sleep 0.2
+            t0=$(date +%s%N)
+            xdotool keydown Right
+            sleep 0.3
+            xdotool windowfocus "$other"
+            t1=$(date +%s%N)
+            sleep 0.6
+            xdotool keyup Right
+            xdotool windowfocus "$window"
+            sleep 0.2
+            xdotool key p
+            sleep 0.6
+            kill "$other_pid" 2>/dev/null
+            wait "$other_pid" 2>/dev/null
+            snap "$shot"
+            cp "$shot" "$out/e2e-held-focus.png"
+            k2=$(steps_shown)
+            ticks=$(( (t1 - t0) / 1000000 / 150 ))
+            if [ "$k2" != none ] && [ "$k2" -ge $((k + ticks)) ] && [ "$k2" -le $((k + ticks + 2)) ]; then
+                pass "losing the focus stops a held arrow: $((k2 - k)) steps before it, none after"
+            else
+                fail "a held arrow and a lost focus: $k2 steps, expected $((k + ticks)) to $((k + ticks + 2))"
+            fi
+        fi
+        quit_with_esc_and_yes "Esc and Yes after the held key and the box"
+    else
+        fail "Enter showed no question box"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
 fi
 
 # ---- 6. a 3840x2160 screen: scale 2, and a new game at the level of --level ---------
@@ -485,11 +584,9 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             row=$(sed -n "$((py / 30 + dy + 2))p" "$out/level7.dump")
             for dx in -4 -3 -2 -1 0 1 2 3 4; do
                 cell=${row:$((px / 30 + dx)):1}
-                case "$cell" in
-                    ':') tile="90 150" ;; '#') tile="0 90" ;; 'o') tile="30 90" ;;
-                    '*') tile="0 120" ;; '=') tile="30 150" ;; '+') tile="60 90" ;;
-                    'P') tile="0 60" ;; *) continue ;;
-                esac
+                tile=$(legend_tile "$cell")
+                [ "$cell" = P ] && tile="0 60"
+                [ -n "$tile" ] || continue
                 read -r tx ty <<<"$tile"
                 convert "$atlas" -crop "30x30+$tx+$ty" -sample 200% +repage "$out/tile-want.png"
                 convert "$out/around.png" -crop "60x60+$((240 + 60 * dx))+$((120 + 60 * dy))" \
