@@ -110,6 +110,15 @@ void AddNote(Wave& w, double start, double frequency, double level, double decay
     }
 }
 
+// Notes struck one after another, `step` seconds apart, each dying away in `decay`
+// seconds but the last, which rings for `lastDecay`.
+template <int N>
+void AddArpeggio(Wave& w, const double (&notes)[N], double step, double level, double decay,
+                 double lastDecay, double brightness) {
+    for (int n = 0; n < N; ++n)
+        AddNote(w, n * step, notes[n], level, n == N - 1 ? lastDecay : decay, brightness);
+}
+
 // ---- the sounds -------------------------------------------------------------------
 
 // A heavy thump: a falling low sine and a short burst of dull noise.
@@ -192,7 +201,7 @@ Wave BombCrate() {
 Wave ExtraLife() {
     Wave w(Samples(0.5));
     const double notes[] = {783.99, 987.77, 1174.66, 1567.98};  // G5 B5 D6 G6
-    for (int n = 0; n < 4; ++n) AddNote(w, n * 0.07, notes[n], 0.5, n == 3 ? 0.16 : 0.08, 0.35);
+    AddArpeggio(w, notes, 0.07, 0.5, 0.08, 0.16, 0.35);
     return w;
 }
 
@@ -259,7 +268,7 @@ Wave LifeLost() {
 Wave LevelWon() {
     Wave w(Samples(0.6));
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
-    for (int n = 0; n < 4; ++n) AddNote(w, n * 0.085, notes[n], 0.45, n == 3 ? 0.22 : 0.1, 0.4);
+    AddArpeggio(w, notes, 0.085, 0.45, 0.1, 0.22, 0.4);
     return w;
 }
 
@@ -267,7 +276,7 @@ Wave LevelWon() {
 Wave GameWon() {
     Wave w(Samples(0.6));
     const double run[] = {392.0, 523.25, 659.25, 783.99, 1046.5};  // G4 C5 E5 G5 C6
-    for (int n = 0; n < 5; ++n) AddNote(w, n * 0.055, run[n], 0.35, 0.08, 0.4);
+    AddArpeggio(w, run, 0.055, 0.35, 0.08, 0.08, 0.4);
     const double chord[] = {523.25, 659.25, 783.99, 1046.5};
     for (double f : chord) AddNote(w, 0.28, f, 0.22, 0.2, 0.3);
     return w;
@@ -277,7 +286,7 @@ Wave GameWon() {
 Wave GameLost() {
     Wave w(Samples(0.6));
     const double notes[] = {392.0, 311.13, 261.63};  // G4 Eb4 C4
-    for (int n = 0; n < 3; ++n) AddNote(w, n * 0.16, notes[n], 0.55, n == 2 ? 0.25 : 0.12, 0.6);
+    AddArpeggio(w, notes, 0.16, 0.55, 0.12, 0.25, 0.6);
     return w;
 }
 
