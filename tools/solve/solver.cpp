@@ -51,7 +51,7 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
             {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
         for (auto& n : next) {
             if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
-            const int index = n[0] * GridRows + n[1];
+            const int index = CellIndex(n[0] * CellSize, n[1] * CellSize);
             // Moving from `index` into `cell` costs what `cell` holds.
             const int cost = EntryCost(w.Grid[cell]);
             if (cost >= Unreachable && cell != from) continue;

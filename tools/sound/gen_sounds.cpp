@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kMaxSeconds = 0.6;
+constexpr int Rate = 22050;
+constexpr double Pi = 3.14159265358979323846;
+constexpr double MaxSeconds = 0.6;
 
 using Wave = std::vector<double>;
 
-int Samples(double seconds) { return static_cast<int>(seconds * kRate + 0.5); }
-double Time(int i) { return static_cast<double>(i) / kRate; }
+int Samples(double seconds) { return static_cast<int>(seconds * Rate + 0.5); }
+double Time(int i) { return static_cast<double>(i) / Rate; }
 
 // A fixed-seed generator of white noise in [-1, 1].
 class Noise {
@@ -45,7 +45,7 @@ private:
 class LowPass {
 public:
     double Step(double x, double cutoff) {
-        const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
+        const double a = 1.0 - std::exp(-2.0 * Pi * cutoff / Rate);
         y_ += a * (x - y_);
         return y_;
     }
@@ -58,7 +58,7 @@ private:
 class BandPass {
 public:
     double Step(double x, double centre, double q) {
-        const double f = 2.0 * std::sin(kPi * centre / kRate);
+        const double f = 2.0 * std::sin(Pi * centre / Rate);
         low_ += f * band_;
         const double high = x - low_ - band_ / q;
         band_ += f * high;
@@ -74,8 +74,8 @@ class Oscillator {
 public:
     double Step(double frequency) {
         const double v = std::sin(phase_);
-        phase_ += 2.0 * kPi * frequency / kRate;
-        if (phase_ > 2.0 * kPi) phase_ -= 2.0 * kPi;
+        phase_ += 2.0 * Pi * frequency / Rate;
+        if (phase_ > 2.0 * Pi) phase_ -= 2.0 * Pi;
         return v;
     }
 
@@ -86,7 +86,7 @@ private:
 // Rises from silence along a half cosine over `attack` seconds, then decays with time
 // constant `decay` (0: no decay).
 double Envelope(double t, double attack, double decay) {
-    double a = t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
+    double a = t < attack ? 0.5 - 0.5 * std::cos(Pi * t / attack) : 1.0;
     return decay > 0 ? a * std::exp(-(t > attack ? t - attack : 0.0) / decay) : a;
 }
 
@@ -102,12 +102,21 @@ void AddNote(Wave& w, double start, double frequency, double level, double decay
     const int first = Samples(start);
     for (int i = first; i < static_cast<int>(w.size()); ++i) {
         const double t = Time(i - first);
-        const double p = 2.0 * kPi * frequency * t;
+        const double p = 2.0 * Pi * frequency * t;
         const double tone =
             std::sin(p) + brightness * std::sin(2.0 * p) * std::exp(-t / (decay * 0.4)) +
             0.5 * brightness * std::sin(3.0 * p) * std::exp(-t / (decay * 0.25));
         w[i] += level * Envelope(t, 0.004, decay) * tone;
     }
+}
+
+// Notes struck one after another, `step` seconds apart, each dying away in `decay`
+// seconds but the last, which rings for `lastDecay`.
+template <int N>
+void AddArpeggio(Wave& w, const double (&notes)[N], double step, double level, double decay,
+                 double lastDecay, double brightness) {
+    for (int n = 0; n < N; ++n)
+        AddNote(w, n * step, notes[n], level, n == N - 1 ? lastDecay : decay, brightness);
 }
 
 // ---- the sounds -------------------------------------------------------------------
@@ -180,7 +189,7 @@ Wave BombCrate() {
         const double f = knock == 0 ? 260 : 195;
         for (int i = first; i < static_cast<int>(w.size()); ++i) {
             const double t = Time(i - first);
-            const double wood = (std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * f * 2.3 * t)) *
+            const double wood = (std::sin(2 * Pi * f * t) + 0.6 * std::sin(2 * Pi * f * 2.3 * t)) *
                                 Envelope(t, 0.0015, 0.03);
             w[i] += wood + 1.5 * dull.Step(noise.Next(), 2500) * Envelope(t, 0.001, 0.006);
         }
@@ -192,7 +201,7 @@ Wave BombCrate() {
 Wave ExtraLife() {
     Wave w(Samples(0.5));
     const double notes[] = {783.99, 987.77, 1174.66, 1567.98};  // G5 B5 D6 G6
-    for (int n = 0; n < 4; ++n) AddNote(w, n * 0.07, notes[n], 0.5, n == 3 ? 0.16 : 0.08, 0.35);
+    AddArpeggio(w, notes, 0.07, 0.5, 0.08, 0.16, 0.35);
     return w;
 }
 
@@ -205,7 +214,7 @@ Wave BombThrown() {
     const double length = Time(static_cast<int>(w.size()));
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = Time(i);
-        const double swell = std::sin(kPi * t / length);
+        const double swell = std::sin(Pi * t / length);
         const double whoosh = air.Step(noise.Next(), Glide(t, 500, 2200, length), 3.0) * swell * swell;
         const double t2 = t - 0.11;
         const double knock = t2 > 0 ? tap.Step(330) * Envelope(t2, 0.001, 0.015) : 0.0;
@@ -248,7 +257,7 @@ Wave LifeLost() {
     Oscillator tone, tone2;
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = Time(i);
-        const double f = Glide(t, 520, 160, 0.55) * (1.0 + 0.025 * std::sin(2 * kPi * 7 * t));
+        const double f = Glide(t, 520, 160, 0.55) * (1.0 + 0.025 * std::sin(2 * Pi * 7 * t));
         const double v = tone.Step(f) + 0.35 * tone2.Step(2 * f);
         w[i] = v * Envelope(t, 0.01, 0) * std::exp(-t / 0.5);
     }
@@ -259,7 +268,7 @@ Wave LifeLost() {
 Wave LevelWon() {
     Wave w(Samples(0.6));
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
-    for (int n = 0; n < 4; ++n) AddNote(w, n * 0.085, notes[n], 0.45, n == 3 ? 0.22 : 0.1, 0.4);
+    AddArpeggio(w, notes, 0.085, 0.45, 0.1, 0.22, 0.4);
     return w;
 }
 
@@ -267,7 +276,7 @@ Wave LevelWon() {
 Wave GameWon() {
     Wave w(Samples(0.6));
     const double run[] = {392.0, 523.25, 659.25, 783.99, 1046.5};  // G4 C5 E5 G5 C6
-    for (int n = 0; n < 5; ++n) AddNote(w, n * 0.055, run[n], 0.35, 0.08, 0.4);
+    AddArpeggio(w, run, 0.055, 0.35, 0.08, 0.08, 0.4);
     const double chord[] = {523.25, 659.25, 783.99, 1046.5};
     for (double f : chord) AddNote(w, 0.28, f, 0.22, 0.2, 0.3);
     return w;
@@ -277,7 +286,7 @@ Wave GameWon() {
 Wave GameLost() {
     Wave w(Samples(0.6));
     const double notes[] = {392.0, 311.13, 261.63};  // G4 Eb4 C4
-    for (int n = 0; n < 3; ++n) AddNote(w, n * 0.16, notes[n], 0.55, n == 2 ? 0.25 : 0.12, 0.6);
+    AddArpeggio(w, notes, 0.16, 0.55, 0.12, 0.25, 0.6);
     return w;
 }
 
@@ -296,7 +305,7 @@ struct Sound {
     Level level;
 };
 
-const Sound kSounds[] = {
+const Sound Sounds[] = {
     {delvaro::SoundCue::Landing, Landing, {-19, -4}},
     {delvaro::SoundCue::Blast, Blast, {-9, -1}},
     {delvaro::SoundCue::EnemyKilled, EnemyKilled, {-18, -4}},
@@ -319,11 +328,11 @@ double FromDb(double db) { return std::pow(10.0, db / 20.0); }
 // peak limit).
 std::vector<int16_t> Finish(Wave w, Level level) {
     const int fadeIn = Samples(0.005);
-    for (int i = 0; i < fadeIn; ++i) w[i] *= 0.5 - 0.5 * std::cos(kPi * i / fadeIn);
+    for (int i = 0; i < fadeIn; ++i) w[i] *= 0.5 - 0.5 * std::cos(Pi * i / fadeIn);
     const int fade = std::min(Samples(0.012), static_cast<int>(w.size()) / 4);
     for (int i = 0; i < fade; ++i) {
         const double k = static_cast<double>(i) / fade;  // 0 at the very end
-        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * k);
+        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(Pi * k);
     }
     w.front() = 0;
     w.back() = 0;
@@ -356,8 +365,8 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     PutLittle(b, 16, 4);
     PutLittle(b, 1, 2);          // PCM
     PutLittle(b, 1, 2);          // mono
-    PutLittle(b, kRate, 4);
-    PutLittle(b, kRate * 2, 4);  // bytes a second
+    PutLittle(b, Rate, 4);
+    PutLittle(b, Rate * 2, 4);  // bytes a second
     PutLittle(b, 2, 2);          // bytes a frame
     PutLittle(b, 16, 2);         // bits a sample
     b.insert(b.end(), {'d', 'a', 't', 'a'});
@@ -376,10 +385,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: delvaro-gen-sounds OUTPUT_DIR\n");
         return 2;
     }
-    static_assert(sizeof kSounds / sizeof kSounds[0] == delvaro::SoundCueCount);
-    for (const Sound& s : kSounds) {
+    static_assert(sizeof Sounds / sizeof Sounds[0] == delvaro::SoundCueCount);
+    for (const Sound& s : Sounds) {
         Wave w = s.make();
-        if (w.size() > static_cast<size_t>(Samples(kMaxSeconds))) w.resize(Samples(kMaxSeconds));
+        if (w.size() > static_cast<size_t>(Samples(MaxSeconds))) w.resize(Samples(MaxSeconds));
         const std::string path =
             std::string(argv[1]) + "/" + std::string(delvaro::SoundCueName(s.cue)) + ".wav";
         if (!WriteWav(path, Finish(std::move(w), s.level))) {
