@@ -23,7 +23,8 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
 
     for (const Slot& c : cells) {
         const int32_t cx = c.X, cy = c.Y;
-        switch (w.CellAt(cx, cy)) {
+        const CellKind kind = w.CellAt(cx, cy);
+        switch (kind) {
             case HardWall:
                 continue;  // nothing breaks it; beyond the grid's edge counts as wall too
             case Bomb:
@@ -37,17 +38,14 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
                 w.StoneTable.Remove(cx, cy);
                 break;
             case YellowEnemy:
-                AddToCounter(Label10, -1);
+            case OliveEnemy: {
+                const bool yellow = kind == YellowEnemy;
+                AddToCounter(yellow ? Label10 : Label11, -1);
                 platform_.Cue(SoundCue::EnemyKilled);
-                w.YellowEnemyTable.Remove(cx, cy);
+                (yellow ? w.YellowEnemyTable : w.OliveEnemyTable).Remove(cx, cy);
                 if (win_check()) return true;
                 break;
-            case OliveEnemy:
-                AddToCounter(Label11, -1);
-                platform_.Cue(SoundCue::EnemyKilled);
-                w.OliveEnemyTable.Remove(cx, cy);
-                if (win_check()) return true;
-                break;
+            }
             case Diamond:
                 return LoseLife("Взрывная волна уничтожила алмаз") == LevelFlow::Ended;
             case Player:

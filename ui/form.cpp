@@ -6,6 +6,26 @@
 
 namespace delvaro {
 
+namespace {
+
+// A control shown or hidden: its rectangle is redrawn when that changes anything.
+template <typename Control>
+void ShowControl(TForm1& f, Control& control, bool visible) {
+    if (control.Visible == visible) return;
+    control.Visible = visible;
+    f.Damage.Add(f.ScreenRect(control));
+}
+
+// A control moved or resized by `change`: where it was and where it is are redrawn.
+template <typename Control, typename Change>
+void Reshape(TForm1& f, Control& control, Change change) {
+    f.Damage.Add(f.ScreenRect(control));
+    change();
+    f.Damage.Add(f.ScreenRect(control));
+}
+
+}  // namespace
+
 TForm1::TForm1(Platform& platform) : platform_(platform) {}
 
 void TForm1::SetLabelText(TLabel& label, std::string_view text) {
@@ -33,23 +53,15 @@ void TForm1::SetLabelText(TLabel& label, std::string_view text) {
 }
 
 void TForm1::MoveLabel(TLabel& label, int left, int top) {
-    Damage.Add(ScreenRect(label));
-    label.Left = left;
-    label.Top = top;
-    Damage.Add(ScreenRect(label));
+    Reshape(*this, label, [&] {
+        label.Left = left;
+        label.Top = top;
+    });
 }
 
-void TForm1::SetLabelVisible(TLabel& label, bool visible) {
-    if (label.Visible == visible) return;
-    label.Visible = visible;
-    Damage.Add(ScreenRect(label));
-}
+void TForm1::SetLabelVisible(TLabel& label, bool visible) { ShowControl(*this, label, visible); }
 
-void TForm1::SetGaugeVisible(bool visible) {
-    if (Gauge1.Visible == visible) return;
-    Gauge1.Visible = visible;
-    Damage.Add(ScreenRect(Gauge1));
-}
+void TForm1::SetGaugeVisible(bool visible) { ShowControl(*this, Gauge1, visible); }
 
 void TForm1::SetGaugeProgress(int progress) {
     if (Gauge1.Progress == progress) return;
@@ -62,29 +74,19 @@ void TForm1::SetGaugeProgress(int progress) {
 
 void TForm1::MoveImage(TImage& image, int left, int top) {
     if (image.Left == left && image.Top == top) return;
-    Damage.Add(ScreenRect(image));
-    image.Left = left;
-    image.Top = top;
-    Damage.Add(ScreenRect(image));
+    Reshape(*this, image, [&] {
+        image.Left = left;
+        image.Top = top;
+    });
 }
 
-void TForm1::SetImageVisible(TImage& image, bool visible) {
-    if (image.Visible == visible) return;
-    image.Visible = visible;
-    Damage.Add(ScreenRect(image));
-}
+void TForm1::SetImageVisible(TImage& image, bool visible) { ShowControl(*this, image, visible); }
 
 void TForm1::SetPanelHeight(TPanel& panel, int height) {
-    Damage.Add(ScreenRect(panel));
-    panel.Height = height;
-    Damage.Add(ScreenRect(panel));
+    Reshape(*this, panel, [&] { panel.Height = height; });
 }
 
-void TForm1::SetPanelVisible(TPanel& panel, bool visible) {
-    if (panel.Visible == visible) return;
-    panel.Visible = visible;
-    Damage.Add(ScreenRect(panel));
-}
+void TForm1::SetPanelVisible(TPanel& panel, bool visible) { ShowControl(*this, panel, visible); }
 
 void TForm1::SetPointer(bool visible) { platform_.SetPointerVisible(visible); }
 

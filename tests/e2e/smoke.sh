@@ -370,14 +370,32 @@ steps_right() {
     printf 'start 1\n'
     for _ in $(seq "$1"); do printf 'key Right\ntick\n'; done
 }
+# The atlas corner of the tile of a cell of the dump's legend; nothing for those that
+# have no single tile.
+legend_tile() {
+    case "$1" in
+        ':') echo "90 150" ;; '#') echo "0 90" ;; 'o') echo "30 90" ;; '*') echo "0 120" ;;
+        '=') echo "30 150" ;; '+') echo "60 90" ;; *) ;;
+    esac
+}
 # How many steps to the right the screen shows the player has taken, up to 9; 0 for none.
+# The cell to the player's right is looked at too: two places of the view can put the
+# player on the same spot of the screen.
 steps_shown() {
-    local k pos
+    local k pos cell right
     for k in $(seq 0 9); do
-        pos=$( (steps_right "$k"; printf 'dump\n') | sim_player)
+        (steps_right "$k"; printf 'dump\n') | (cd "$out" && "$sim") >"$out/steps.dump"
+        pos=$(dump_player <"$out/steps.dump")
         [ -n "$pos" ] || continue
+        read -r sx sy <<<"$pos"
+        read -r px py <<<"$(head -n 1 "$out/steps.dump" | sed -nE 's/.* player=([0-9]+),([0-9]+) .*/\1 \2/p')"
+        cell=$(sed -n "$((py / 30 + 2))p" "$out/steps.dump")
+        right=$(legend_tile "${cell:$((px / 30 + 1)):1}")
         # shellcheck disable=SC2086
-        if tile_at 30 60 $pos; then echo "$k"; return; fi
+        if tile_at 30 60 $sx $sy && { [ -z "$right" ] || tile_at $right $((sx + 30)) $sy; }; then
+            echo "$k"
+            return
+        fi
     done
     echo none
 }
@@ -443,6 +461,41 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     fi
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
     game_pid=""
+
+    # A box stops a held arrow: Right goes down, Esc's question comes and is answered
+    # No, and Right stays down long past the keyboard's own repeat delay, yet the
+    # player walks no further.
+    start_game held-box
+    xdotool key Return
+    if wait_centre '#D4D0C8' 3000; then
+        xdotool key Return
+        sleep 0.6
+        t0=$(date +%s%N)
+        xdotool keydown Right
+        sleep 0.3
+        xdotool key Escape
+        t1=$(date +%s%N)
+        sleep 0.3
+        xdotool key Escape
+        sleep 0.9
+        xdotool keyup Right
+        sleep 0.3
+        snap "$shot"
+        cp "$shot" "$out/e2e-held-box.png"
+        k=$(steps_shown)
+        held=$(( (t1 - t0) / 1000000 ))
+        ticks=$((held / 150))
+        if [ "$k" != none ] && [ "$k" -ge "$ticks" ] && [ "$k" -le $((ticks + 2)) ]; then
+            pass "a box stops a held arrow: $k steps in the $held ms before it, none after"
+        else
+            fail "a box and a held arrow: $k steps, expected $ticks to $((ticks + 2)) from the $held ms before the box"
+        fi
+        quit_with_esc_and_yes "Esc and Yes after the held key and the box"
+    else
+        fail "Enter showed no question box"
+    fi
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
 fi
 
 # ---- 6. a 3840x2160 screen: scale 2, and a new game at the level of --level ---------
@@ -485,11 +538,9 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             row=$(sed -n "$((py / 30 + dy + 2))p" "$out/level7.dump")
             for dx in -4 -3 -2 -1 0 1 2 3 4; do
                 cell=${row:$((px / 30 + dx)):1}
-                case "$cell" in
-                    ':') tile="90 150" ;; '#') tile="0 90" ;; 'o') tile="30 90" ;;
-                    '*') tile="0 120" ;; '=') tile="30 150" ;; '+') tile="60 90" ;;
-                    'P') tile="0 60" ;; *) continue ;;
-                esac
+                tile=$(legend_tile "$cell")
+                [ "$cell" = P ] && tile="0 60"
+                [ -n "$tile" ] || continue
                 read -r tx ty <<<"$tile"
                 convert "$atlas" -crop "30x30+$tx+$ty" -sample 200% +repage "$out/tile-want.png"
                 convert "$out/around.png" -crop "60x60+$((240 + 60 * dx))+$((120 + 60 * dy))" \

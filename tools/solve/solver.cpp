@@ -17,30 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Unreachable = 1 << 24;
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> w;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) w.push_back(line.substr(start, i - start));
-    }
-    return w;
-}
-
-bool Number(std::string_view word, int high, int* value) {
-    if (word.empty() || word.size() > 3) return false;
-    int n = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > high) return false;
-    *value = n;
-    return true;
-}
-
 std::string Cell(int column, int row) {
     return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
 }
@@ -71,7 +47,8 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
         open.pop();
         if (d > dist[cell]) continue;
         const int column = cell / GridRows, row = cell % GridRows;
-        const int next[4][2] = {{column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        const int next[4][2] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
         for (auto& n : next) {
             if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
             const int index = n[0] * GridRows + n[1];
@@ -456,53 +433,6 @@ std::string Left(int diamonds, int enemies) {
 
 }  // namespace
 
-bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error) {
-    goals->clear();
-    int lineNumber = 0;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t hash = line.find('#');
-        if (hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = Words(line);
-        if (w.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        Goal g;
-        g.line = lineNumber;
-        if (w[0] == "diamond") g.kind = Goal::Kind::Diamond;
-        else if (w[0] == "kill") g.kind = Goal::Kind::Kill;
-        else if (w[0] == "reach") g.kind = Goal::Kind::Reach;
-        else {
-            *error = where + "unknown goal \"" + std::string(w[0]) +
-                     "\" (diamond, kill or reach)";
-            return false;
-        }
-        if (w.size() != 3) {
-            *error = where + std::string(w[0]) + " needs a column and a row";
-            return false;
-        }
-        if (!Number(w[1], GridColumns - 1, &g.column)) {
-            *error = where + "the column must be 0 to 59, found \"" + std::string(w[1]) + "\"";
-            return false;
-        }
-        if (!Number(w[2], GridRows - 1, &g.row)) {
-            *error = where + "the row must be 0 to 39, found \"" + std::string(w[2]) + "\"";
-            return false;
-        }
-        goals->push_back(g);
-        if (end == text.size()) break;
-    }
-    return true;
-}
-
 SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
                   const SolveOptions& options) {
     SolveResult result;
@@ -557,7 +487,8 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
         } else if (enemy) {
             note = t.name + " killed";
         }
-        if (!f.won && !note.empty()) result.comments.push_back({result.actions.size(), "# " + note});
+        if (!f.won && !note.empty())
+            result.comments.push_back({result.actions.size(), "# " + note});
         state = reached;
     };
     auto fill = [&](bool won, const std::string& why) {
@@ -573,11 +504,12 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
     };
     auto notFound = [&](const std::string& what) {
         game.Restore(state);
+        const int enemies = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
         const std::string best =
-            "; best reached: " + Left(std::max(0, game.DiamondsLeft()),
-                                      std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft()));
+            "; best reached: " + Left(std::max(0, game.DiamondsLeft()), enemies);
         if (options.stop && options.stop->load())
-            return fill(false, "stopped after " + std::to_string(int(search.Elapsed())) + " s" + best);
+            return fill(false,
+                        "stopped after " + std::to_string(int(search.Elapsed())) + " s" + best);
         if (search.OutOfTime())
             return fill(false, "no winning run found in " + std::to_string(int(options.seconds)) +
                                    " s" + best);
@@ -663,37 +595,6 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
         arrive();
     }
     return giveUp("no sub-goal could be reached");
-}
-
-std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& header,
-                     std::string_view startLine) {
-    std::string s;
-    for (const std::string& h : header) s += h + "\n";
-    s += std::string(startLine) + "\n";
-    size_t comment = 0;
-    int idle = 0;
-    auto flush = [&] {
-        if (idle == 1) s += "tick\n";
-        else if (idle > 1) s += "tick " + std::to_string(idle) + "\n";
-        idle = 0;
-    };
-    const size_t n = result.actions.size();
-    for (size_t i = 0; i <= n; ++i) {
-        while (comment < result.comments.size() && result.comments[comment].first == i) {
-            flush();
-            s += result.comments[comment++].second + "\n";
-        }
-        if (i == n) break;
-        const Action a = result.actions[i];
-        if (a != Action::Wait) {
-            flush();
-            s += KeyLine(a) + "\n";
-        }
-        const bool last = i + 1 == n;
-        if (!(last && result.wonOnKey)) ++idle;
-    }
-    flush();
-    return s;
 }
 
 }  // namespace delvaro::solve

@@ -1,0 +1,116 @@
+// The solver's text: plans read line by line, and a run written as a delvaro-sim script.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/solve/solver.h"
+
+namespace delvaro::solve {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) w.push_back(line.substr(start, i - start));
+    }
+    return w;
+}
+
+bool Number(std::string_view word, int high, int* value) {
+    if (word.empty() || word.size() > 3) return false;
+    int n = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > high) return false;
+    *value = n;
+    return true;
+}
+
+}  // namespace
+
+bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error) {
+    goals->clear();
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t hash = line.find('#');
+        if (hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = Words(line);
+        if (w.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        Goal g;
+        g.line = lineNumber;
+        if (w[0] == "diamond") g.kind = Goal::Kind::Diamond;
+        else if (w[0] == "kill") g.kind = Goal::Kind::Kill;
+        else if (w[0] == "reach") g.kind = Goal::Kind::Reach;
+        else {
+            *error = where + "unknown goal \"" + std::string(w[0]) +
+                     "\" (diamond, kill or reach)";
+            return false;
+        }
+        if (w.size() != 3) {
+            *error = where + std::string(w[0]) + " needs a column and a row";
+            return false;
+        }
+        if (!Number(w[1], GridColumns - 1, &g.column)) {
+            *error = where + "the column must be 0 to 59, found \"" + std::string(w[1]) + "\"";
+            return false;
+        }
+        if (!Number(w[2], GridRows - 1, &g.row)) {
+            *error = where + "the row must be 0 to 39, found \"" + std::string(w[2]) + "\"";
+            return false;
+        }
+        goals->push_back(g);
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& header,
+                     std::string_view startLine) {
+    std::string s;
+    for (const std::string& h : header) s += h + "\n";
+    s += std::string(startLine) + "\n";
+    size_t comment = 0;
+    int idle = 0;
+    auto flush = [&] {
+        if (idle == 1) s += "tick\n";
+        else if (idle > 1) s += "tick " + std::to_string(idle) + "\n";
+        idle = 0;
+    };
+    const size_t n = result.actions.size();
+    for (size_t i = 0; i <= n; ++i) {
+        while (comment < result.comments.size() && result.comments[comment].first == i) {
+            flush();
+            s += result.comments[comment++].second + "\n";
+        }
+        if (i == n) break;
+        const Action a = result.actions[i];
+        if (a != Action::Wait) {
+            flush();
+            s += KeyLine(a) + "\n";
+        }
+        const bool last = i + 1 == n;
+        if (!(last && result.wonOnKey)) ++idle;
+    }
+    flush();
+    return s;
+}
+
+}  // namespace delvaro::solve
