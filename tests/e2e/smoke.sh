@@ -378,21 +378,30 @@ legend_tile() {
         '=') echo "30 150" ;; '+') echo "60 90" ;; *) ;;
     esac
 }
+# True when the cell of legend $1 shows at ($2, $3) of $shot: its tile, or black for an
+# empty cell; true for the others.
+cell_shows() {
+    local tile
+    tile=$(legend_tile "$1")
+    # shellcheck disable=SC2086
+    if [ -n "$tile" ]; then tile_at $tile "$2" "$3"; return; fi
+    [ "$1" != . ] || [ "$(nonblack "$2" "$3" 30 30)" = 0 ]
+}
 # How many steps to the right the screen shows the player has taken, up to 9; 0 for none.
-# The cell to the player's right is looked at too: two places of the view can put the
+# The cells beside the player are looked at too: two places of the view can put the
 # player on the same spot of the screen.
 steps_shown() {
-    local k pos cell right
+    local k pos row
     for k in $(seq 0 9); do
         (steps_right "$k"; printf 'dump\n') | (cd "$out" && "$sim") >"$out/steps.dump"
         pos=$(dump_player <"$out/steps.dump")
         [ -n "$pos" ] || continue
         read -r sx sy <<<"$pos"
         read -r px py <<<"$(head -n 1 "$out/steps.dump" | sed -nE 's/.* player=([0-9]+),([0-9]+) .*/\1 \2/p')"
-        cell=$(sed -n "$((py / 30 + 2))p" "$out/steps.dump")
-        right=$(legend_tile "${cell:$((px / 30 + 1)):1}")
-        # shellcheck disable=SC2086
-        if tile_at 30 60 $sx $sy && { [ -z "$right" ] || tile_at $right $((sx + 30)) $sy; }; then
+        row=$(sed -n "$((py / 30 + 2))p" "$out/steps.dump")
+        if tile_at 30 60 "$sx" "$sy" &&
+            cell_shows "${row:$((px / 30 - 1)):1}" $((sx - 30)) "$sy" &&
+            cell_shows "${row:$((px / 30 + 1)):1}" $((sx + 30)) "$sy"; then
             echo "$k"
             return
         fi
@@ -489,6 +498,43 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             pass "a box stops a held arrow: $k steps in the $held ms before it, none after"
         else
             fail "a box and a held arrow: $k steps, expected $ticks to $((ticks + 2)) from the $held ms before the box"
+        fi
+        # Losing the focus stops a held arrow as well: Right goes down, another
+        # window takes the focus, Right comes up there; back in the game and resumed
+        # with P, the player stands.
+        if [ "$k" != none ] && command -v xmessage >/dev/null; then
+            xmessage -geometry 200x60+10+700 "another window" 2>/dev/null &
+            other_pid=$!
+            other=""
+            for _ in $(seq 50); do
+                other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n 1)
+                [ -n "$other" ] && break
+                sleep 0.1
+            done
+            xdotool windowfocus "$window"
+            sleep 0.2
+            t0=$(date +%s%N)
+            xdotool keydown Right
+            sleep 0.3
+            xdotool windowfocus "$other"
+            t1=$(date +%s%N)
+            sleep 0.6
+            xdotool keyup Right
+            xdotool windowfocus "$window"
+            sleep 0.2
+            xdotool key p
+            sleep 0.6
+            kill "$other_pid" 2>/dev/null
+            wait "$other_pid" 2>/dev/null
+            snap "$shot"
+            cp "$shot" "$out/e2e-held-focus.png"
+            k2=$(steps_shown)
+            ticks=$(( (t1 - t0) / 1000000 / 150 ))
+            if [ "$k2" != none ] && [ "$k2" -ge $((k + ticks)) ] && [ "$k2" -le $((k + ticks + 2)) ]; then
+                pass "losing the focus stops a held arrow: $((k2 - k)) steps before it, none after"
+            else
+                fail "a held arrow and a lost focus: $k2 steps, expected $((k + ticks)) to $((k + ticks + 2))"
+            fi
         fi
         quit_with_esc_and_yes "Esc and Yes after the held key and the box"
     else
