@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/scripted/scripted_platform.h"
 #include "tools/sim/runner.h"
@@ -92,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "delvaro-sim: line 1: a built-in level number must be 1 to 15, found \"16\""},
         BadScript{"firstlevel 7 external\n",
                   "delvaro-sim: line 1: unexpected \"external\" after firstlevel"},
+        BadScript{"start 3\nbombs\n",
+                  "delvaro-sim: line 2: bombs needs a bomb count from 0 to 99"},
+        BadScript{"start 3\nbombs 100\n",
+                  "delvaro-sim: line 2: a bomb count must be a number from 0 to 99, found \"100\""},
+        BadScript{"bombs -1\n",
+                  "delvaro-sim: line 1: a bomb count must be a number from 0 to 99, found \"-1\""},
+        BadScript{"bombs 3 more\n", "delvaro-sim: line 1: unexpected \"more\" after bombs"},
         BadScript{"tick 0\n",
                   "delvaro-sim: line 1: a tick count must be a number of 1 or more, found \"0\""},
         BadScript{"tick 3x\n",
@@ -168,6 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyLine{"key Up alt shift ctrl", 38, true, true, true},
                     KeyLine{"key Right alt ctrl", 39, true, false, true},
                     KeyLine{"  key   Down\tshift  \r", 40, false, true, false}));
+
+// The bomb counter of each dump in the output, in order.
+std::vector<std::string> BombCounters(const std::string& out) {
+    std::vector<std::string> counts;
+    for (size_t at = out.find(" bombs="); at != std::string::npos; at = out.find(" bombs=", at + 1))
+        counts.push_back(out.substr(at + 7, out.find(' ', at + 7) - at - 7));
+    return counts;
+}
+
+TEST(SimRunner, BombsSetsTheCounterOfTheGameInProgressUntilTheNextNewGame) {
+    RunResult r = RunScript("start 2\nbombs 0\ndump\nkey Left ctrl\nkey Up ctrl\ndump\n"
+                            "bombs 99\ndump\nstart 2\ndump\n");
+    EXPECT_EQ(r.status, SimRunner::ExitOk) << r.err;
+    EXPECT_EQ(BombCounters(r.out), (std::vector<std::string>{"0", "0", "99", "5"}));
+    // With no bombs a throw leaves the map as it was.
+    const size_t first = r.out.find('\n'), second = r.out.find("level=", first);
+    const std::string gridBefore = r.out.substr(first, second - first);
+    const size_t end = r.out.find("level=", second + 1);
+    const std::string afterThrows = r.out.substr(second, end - second);
+    EXPECT_EQ(afterThrows.substr(afterThrows.find('\n')), gridBefore);
+}
 
 TEST(SimRunner, TickCountDefaultsToOne) {
     SimCommand command;

@@ -20,6 +20,7 @@ constexpr const char* Usage =
     "prints what happens. One command a line; '#' starts a comment line:\n"
     "  screen W H            the screen size (1024 768 unless given), first only\n"
     "  start N [external]    a new game at built-in level N, or from levelN.bmp\n"
+    "  bombs N               the player's bombs in the game in progress, 0 to 99\n"
     "  key NAME [ctrl] [shift] [alt]   Enter Esc F2 Pause Left Right Up Down\n"
     "  answer yes|no         the answer to the next question\n"
     "  tick [N]              N intervals of the 150 ms clock\n"

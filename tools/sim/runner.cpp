@@ -105,6 +105,18 @@ bool ParseFirstLevel(const Words& w, SimCommand* c, std::string* error) {
     return NoMoreWords(w, 2, error);
 }
 
+// The most bombs the counter is set to by a script: two digits.
+constexpr int32_t MaxScriptBombs = 99;
+
+bool ParseBombs(const Words& w, SimCommand* c, std::string* error) {
+    const std::string range = " from 0 to " + std::to_string(MaxScriptBombs);
+    if (w.size() < 2) return Fails(error, "bombs needs a bomb count" + range);
+    if (!ParseNumber(w[1], 0, MaxScriptBombs, &c->first))
+        return Fails(error, "a bomb count must be a number" + range + ", found " + Quoted(w[1]));
+    c->kind = SimCommand::Kind::Bombs;
+    return NoMoreWords(w, 2, error);
+}
+
 bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
     if (w.size() < 2) return Fails(error, "key needs a key name");
     bool known = false;
@@ -182,6 +194,7 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     if (name == "screen") return ParseScreen(w, command, error);
     if (name == "start") return ParseStart(w, command, error);
     if (name == "firstlevel") return ParseFirstLevel(w, command, error);
+    if (name == "bombs") return ParseBombs(w, command, error);
     if (name == "key") return ParseKey(w, command, error);
     if (name == "answer") return ParseAnswer(w, command, error);
     if (name == "tick") return ParseTick(w, command, error);
@@ -313,6 +326,8 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
     switch (c.kind) {
         case SimCommand::Kind::Start: Start(c.first, c.flag); break;
         case SimCommand::Kind::FirstLevel: f.FirstBuiltInLevel = c.first; break;
+        // The player's bombs, as if carried over from the levels before this one.
+        case SimCommand::Kind::Bombs: f.WriteCounter(f.Label14, c.first); break;
         case SimCommand::Kind::Key: f.FormKeyDown(c.key, c.shift); break;
         case SimCommand::Kind::Answer: platform_->QueueAnswer(c.flag); break;
         case SimCommand::Kind::Tick:

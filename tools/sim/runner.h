@@ -26,6 +26,7 @@ struct SimCommand {
         Screen,   // screen W H
         Start,    // start N [external]
         FirstLevel,  // firstlevel N
+        Bombs,    // bombs N
         Key,      // key NAME [ctrl] [shift] [alt]
         Answer,   // answer yes|no
         Tick,     // tick [N]
@@ -36,7 +37,7 @@ struct SimCommand {
         Cues,     // cues
     };
     Kind kind = Kind::Nothing;
-    int32_t first = 0;   // screen width, level number, tick count
+    int32_t first = 0;   // screen width, level number, tick count, bomb count
     int32_t second = 0;  // screen height
     bool flag = false;   // start: external; answer: yes; focus: gained
     uint16_t key = 0;    // key: the virtual-key code
