@@ -23,7 +23,8 @@ constexpr const char* Program = "delvaro-solve";
 constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
-    "usage: delvaro-solve LEVEL [--plan FILE] [--seconds N] [--output FILE] [--quiet]\n"
+    "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--seconds N] [--output FILE]\n"
+    "                     [--quiet]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -32,6 +33,9 @@ constexpr const char* Usage =
     "                  or the text form delvaro-map reads (the run then plays it as\n"
     "                  external level 1, from \"level1.bmp\" in the working directory)\n"
     "  --plan FILE     the order of sub-goals to reach (see below)\n"
+    "  --bombs N       the bombs the player holds when the level starts, 0 to 99, as\n"
+    "                  if carried over (default a new game's 5); the script then sets\n"
+    "                  them with \"bombs N\" after its start line\n"
     "  --seconds N     give up after N seconds (default 600)\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     using namespace delvaro;
     std::string level, planPath, outputPath;
     int seconds = 600;
+    int bombs = -1;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -122,13 +127,15 @@ int main(int argc, char** argv) {
             *into = argv[++i];
             return true;
         };
-        if (arg == "--plan" || arg == "--output" || arg == "--seconds") {
+        if (arg == "--plan" || arg == "--output" || arg == "--seconds" || arg == "--bombs") {
             std::string v;
             if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
             if (arg == "--plan") planPath = v;
             else if (arg == "--output") outputPath = v;
-            else if (!cli::ParseBounded(v, 1, 1000000, &seconds)) {
-                cli::RefuseValue(std::cerr, Program, arg, v, 1, 1000000);
+            else if (arg == "--bombs" ? !cli::ParseBounded(v, 0, 99, &bombs)
+                                      : !cli::ParseBounded(v, 1, 1000000, &seconds)) {
+                const bool b = arg == "--bombs";
+                cli::RefuseValue(std::cerr, Program, arg, v, b ? 0 : 1, b ? 99 : 1000000);
                 return cli::ExitBadStatus;
             }
         } else if (arg == "--quiet") {
@@ -163,6 +170,7 @@ int main(int argc, char** argv) {
         if (!solve::ParsePlan(text, &plan, &error)) return Refuse(planPath + ": " + error);
     }
 
+    source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
     options.stop = &interrupted;
@@ -184,7 +192,8 @@ int main(int argc, char** argv) {
                      " of " + (source.builtIn ? "built-in level " + level : level) +
                      ", found by delvaro-solve");
     if (!planPath.empty()) header.push_back("# with the plan " + planPath);
-    const std::string start = source.builtIn ? "start " + level : "start 1 external";
+    std::string start = source.builtIn ? "start " + level : "start 1 external";
+    if (bombs >= 0) start += "\nbombs " + std::to_string(bombs);
     const std::string script = solve::ScriptOf(result, header, start);
 
     if (!outputPath.empty()) {

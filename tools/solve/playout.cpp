@@ -149,6 +149,8 @@ bool Playout::Start(const MapSource& source, std::string* message) {
             f.NewGame(source.builtIn, LevelSource::BuiltIn);
         else
             f.NewGame(1, LevelSource::External);
+        // Bombs carried over from earlier levels, as delvaro-sim's "bombs" sets them.
+        if (source.bombs >= 0) f.WriteCounter(f.Label14, source.bombs);
     } catch (const LevelOver&) {
         *message = platform_->lastMessage;
         return false;

@@ -41,6 +41,7 @@ struct Snapshot {
 struct MapSource {
     int builtIn = 0;                  // 1 to 15, or 0 for an external map
     std::vector<uint8_t> bitmap;      // an external map as a bitmap file's bytes
+    int bombs = -1;                   // the bombs held at the start; -1 a new game's
 };
 
 class Playout {
