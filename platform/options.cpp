@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "assets/embedded.h"
+
 namespace delvaro {
 
 const char* const GameUsage =
@@ -43,7 +45,7 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
             cli::RefuseOption(err, ProgramName, arg);
             return cli::Outcome::ExitBad;
         }
-        int high = target == &options->scale ? 8 : 15;
+        int high = target == &options->scale ? 8 : BuiltInLevels;
         if (i + 1 >= argc || !cli::ParseBounded(argv[i + 1], 1, high, target)) {
             cli::RefuseValue(err, ProgramName, arg, i + 1 < argc ? argv[i + 1] : "", 1, high);
             return cli::Outcome::ExitBad;

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "assets/embedded.h"
 #include "platform/files.h"
 #include "tools/cli/cli.h"
 #include "tools/solve/solver.h"
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
     if (digits) {
         int n = 0;
-        if (!cli::ParseBounded(level, 1, 15, &n))
+        if (!cli::ParseBounded(level, 1, BuiltInLevels, &n))
             return Refuse("a built-in level number must be 1 to 15, found \"" + level + "\"");
         source.builtIn = n;
     } else if (int status = LoadMapFile(level, &source)) {
