@@ -8,5 +8,8 @@ if ! command -v "$format" >/dev/null 2>&1; then
     echo "check-format: $format is not installed (scripts/setup.sh test installs it)" >&2
     exit 1
 fi
-git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 "$format" --dry-run -Werror
+if ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 "$format" --dry-run -Werror; then
+    echo "check-format: the files above differ from .clang-format; clang-format -i FILE fixes one" >&2
+    exit 1
+fi
 echo "check-format: every C and C++ file is formatted"
