@@ -1,5 +1,29 @@
 # Plays a recorded run of a built-in level and checks that it wins without losing a life.
 #   cmake -DSIM=delvaro-sim -DRUN=levelN.sim -DLEVEL=N -DWORK=dir -P check_winning_run.cmake
+# Every level after the first may be entered with no bombs left, so its run must start with
+# none: its first two commands are "start N" and "bombs 0". The levels listed here have no
+# such run yet (the solver ran out of bombs or time on them) and still use a new game's.
+cmake_policy(SET CMP0057 NEW)
+set(levels_without_a_run_from_no_bombs 3 5 6 8 11 14)
+if(LEVEL GREATER 1 AND NOT LEVEL IN_LIST levels_without_a_run_from_no_bombs)
+  file(STRINGS "${RUN}" lines)
+  set(commands "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    list(APPEND commands "${line}")
+    list(LENGTH commands n)
+    if(n EQUAL 2)
+      break()
+    endif()
+  endforeach()
+  if(NOT commands STREQUAL "start ${LEVEL};bombs 0")
+    message(FATAL_ERROR "the run of level ${LEVEL} must begin with \"start ${LEVEL}\" and then "
+      "\"bombs 0\" (a player may arrive with no bombs), found: ${commands}")
+  endif()
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${SIM}" "${RUN}" WORKING_DIRECTORY "${WORK}"
