@@ -4,7 +4,7 @@
 namespace delvaro {
 
 namespace embedded {
-#define DELVARO_EMBEDDED(name) \
+#define DELVARO_EMBEDDED(name)   \
     extern const uint8_t name[]; \
     extern const size_t name##_size;
 DELVARO_EMBEDDED(atlas_bmp)

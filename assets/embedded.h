@@ -16,9 +16,9 @@ struct EmbeddedFile {
     size_t size;
 };
 
-EmbeddedFile AtlasBitmap();        // the 64,854-byte 24-bit tile atlas
-EmbeddedFile TitleJpeg();          // the 400 by 300 progressive JPEG title picture
-EmbeddedFile LevelBitmap(int n);   // built-in map n (1 to BuiltInLevels), 1,398 bytes each
+EmbeddedFile AtlasBitmap();            // the 64,854-byte 24-bit tile atlas
+EmbeddedFile TitleJpeg();              // the 400 by 300 progressive JPEG title picture
+EmbeddedFile LevelBitmap(int n);       // built-in map n (1 to BuiltInLevels), 1,398 bytes each
 EmbeddedFile SoundWave(SoundCue cue);  // the cue's 22,050 Hz mono 16-bit WAV file
 
 }  // namespace delvaro

@@ -46,7 +46,8 @@ FontSet& Fonts() {
 
 struct Screen {
     explicit Screen(int scale)
-        : platform(Fonts(), scale), compositor(Fonts(), scale),
+        : platform(Fonts(), scale),
+          compositor(Fonts(), scale),
           pixels(static_cast<size_t>(RealWidth) * RealHeight) {
         target = Target{pixels.data(), RealWidth, RealWidth, RealHeight};
         form->FormCreate();

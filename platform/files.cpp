@@ -65,7 +65,8 @@ bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::stri
                   std::to_string(limit) + " are read)";
         return false;
     };
-    if (static_cast<uint64_t>(st.st_size) > limit) return tooLarge(static_cast<uint64_t>(st.st_size));
+    if (static_cast<uint64_t>(st.st_size) > limit)
+        return tooLarge(static_cast<uint64_t>(st.st_size));
     // One byte more than the limit tells a file that grew since fstat.
     bytes->resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;

@@ -38,7 +38,7 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
             options->mute = true;
             continue;
         }
-        int* target = arg == "--level" ? &options->firstLevel
+        int* target = arg == "--level"   ? &options->firstLevel
                       : arg == "--scale" ? &options->scale
                                          : nullptr;
         if (target == nullptr) {

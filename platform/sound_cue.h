@@ -26,8 +26,8 @@ constexpr int SoundCueCount = 13;
 
 // The sound of each cue, as assets/sounds/NAME.wav, in the order of SoundCue.
 constexpr std::string_view SoundCueNames[SoundCueCount] = {
-    "landing", "blast", "enemy_killed", "diamond", "bomb_crate", "extra_life", "bomb_thrown",
-    "push",    "dig",   "life_lost",    "level_won", "game_won", "game_lost",
+    "landing", "blast", "enemy_killed", "diamond",   "bomb_crate", "extra_life", "bomb_thrown",
+    "push",    "dig",   "life_lost",    "level_won", "game_won",   "game_lost",
 };
 
 constexpr std::string_view SoundCueName(SoundCue cue) {

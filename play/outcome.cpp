@@ -75,7 +75,8 @@ bool TForm1::win_check() {
         platform_.Cue(SoundCue::LevelWon);
         // The caption still names the level just finished; startlevel rewrites it.
         MessageText m;
-        m << "Поздравляю!!!\r\nВы прошли " << Label7.Caption() << "!\r\nДля продолжения нажмите 'OK'";
+        m << "Поздравляю!!!\r\nВы прошли " << Label7.Caption()
+          << "!\r\nДля продолжения нажмите 'OK'";
         platform_.ShowMessage(m.view());
         startlevel();
     } else {

@@ -34,9 +34,7 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
                 if (cx != X && cy != Y) w.OtherBlastQueue().Add(cx, cy);
                 w.BombTable.Remove(cx, cy);
                 break;
-            case Stone:
-                w.StoneTable.Remove(cx, cy);
-                break;
+            case Stone: w.StoneTable.Remove(cx, cy); break;
             case YellowEnemy:
             case OliveEnemy: {
                 const bool yellow = kind == YellowEnemy;
@@ -46,10 +44,8 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
                 if (win_check()) return true;
                 break;
             }
-            case Diamond:
-                return LoseLife("Взрывная волна уничтожила алмаз") == LevelFlow::Ended;
-            case Player:
-                return LoseLife("Вы погибли от взрывной волны") == LevelFlow::Ended;
+            case Diamond: return LoseLife("Взрывная волна уничтожила алмаз") == LevelFlow::Ended;
+            case Player: return LoseLife("Вы погибли от взрывной волны") == LevelFlow::Ended;
             default:  // Empty, Earth, SoftWall, ExtraLife: cleared, nothing more
                 break;
         }

@@ -104,11 +104,13 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
 
         // Roll or rest: right before left, only into an open side with open space below it.
         if (InfoOf(below).rolledOff) {
-            if (w.CellAt(x + CellSize, y) == Empty && w.CellAt(x + CellSize, y + CellSize) == Empty) {
+            if (w.CellAt(x + CellSize, y) == Empty &&
+                w.CellAt(x + CellSize, y + CellSize) == Empty) {
                 MoveObject(table, falling, slot, kind, x, y, x + CellSize, y, tile);
                 continue;
             }
-            if (w.CellAt(x - CellSize, y) == Empty && w.CellAt(x - CellSize, y + CellSize) == Empty) {
+            if (w.CellAt(x - CellSize, y) == Empty &&
+                w.CellAt(x - CellSize, y + CellSize) == Empty) {
                 MoveObject(table, falling, slot, kind, x, y, x - CellSize, y, tile);
                 continue;
             }

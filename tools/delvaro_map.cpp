@@ -105,7 +105,8 @@ int Check(const char* path) {
     std::string reason;
     if (!LoadMap(path, map, info, &reason)) {
         if (info.Width != 0 || info.Height != 0)
-            std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
+            std::printf("size: %dx%d\n", static_cast<int>(info.Width),
+                        static_cast<int>(info.Height));
         return Refuse(path, reason);
     }
     std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
@@ -123,8 +124,10 @@ int Check(const char* path) {
         for (int y = 0; y < GridRows; ++y) {
             bool known = false;
             CellKind kind = KindOfColour(map.At(x, y), &known);
-            if (!known) unknown.push_back(Cell(x, y));
-            else ++counts[kind];
+            if (!known)
+                unknown.push_back(Cell(x, y));
+            else
+                ++counts[kind];
             if (kind == Player) starts.push_back(Cell(x, y));
             bool ring = x == 0 || y == 0 || x == GridColumns - 1 || y == GridRows - 1;
             if (ring && kind != HardWall) ringGaps.push_back(Cell(x, y));
@@ -141,7 +144,8 @@ int Check(const char* path) {
         std::printf("start: none (the game puts the player at (1,1))\n");
     else
         std::printf("start: %s\n", starts[0].c_str());
-    std::printf("ring: %s\n", ringGaps.empty() ? "whole" : ("broken at" + list(ringGaps, 0)).c_str());
+    std::printf("ring: %s\n",
+                ringGaps.empty() ? "whole" : ("broken at" + list(ringGaps, 0)).c_str());
     std::printf("extra starts: %zu%s\n", starts.empty() ? 0 : starts.size() - 1,
                 starts.size() > 1 ? (" (read as Empty):" + list(starts, 1)).c_str() : "");
     std::printf("unknown colours: %zu%s\n", unknown.size(),
@@ -157,12 +161,14 @@ int Check(const char* path) {
         problems.push_back(std::to_string(starts.size()) + " starts; all but " + starts[0] +
                            " are read as Empty:" + list(starts, 1));
     if (!unknown.empty())
-        problems.push_back(std::to_string(unknown.size()) +
-                           " cells of colours the game does not know, read as Empty:" +
-                           list(unknown, 0));
-    const std::pair<CellKind, const char*> tabled[] = {
-        {Bomb, "bombs"}, {Stone, "stones"}, {Diamond, "diamonds"},
-        {YellowEnemy, "yellow enemies"}, {OliveEnemy, "olive enemies"}};
+        problems.push_back(
+            std::to_string(unknown.size()) +
+            " cells of colours the game does not know, read as Empty:" + list(unknown, 0));
+    const std::pair<CellKind, const char*> tabled[] = {{Bomb, "bombs"},
+                                                       {Stone, "stones"},
+                                                       {Diamond, "diamonds"},
+                                                       {YellowEnemy, "yellow enemies"},
+                                                       {OliveEnemy, "olive enemies"}};
     for (const auto& [kind, name] : tabled)
         if (counts[kind] > SlotCapacity)
             problems.push_back(std::to_string(counts[kind]) + " " + name + ", more than the " +

@@ -50,14 +50,14 @@ struct TLabel {
     static constexpr int TextCapacity = 512;
     char Text[TextCapacity] = {};
     int Left = 0, Top = 0, Width = 0, Height = 13;
-    bool AutoSize = true;      // width follows the text; otherwise text centred in Width
+    bool AutoSize = true;  // width follows the text; otherwise text centred in Width
     bool Visible = true;
     Colour FontColour = ClWhite;
-    int CharHeight = 11;       // 11 for the HUD and help, 21 for the loading caption
+    int CharHeight = 11;  // 11 for the HUD and help, 21 for the loading caption
     int LineHeight = 13;
     bool Bold = true;
     bool Underline = false;
-    bool Opaque = false;       // draws BackColour behind the text when true
+    bool Opaque = false;  // draws BackColour behind the text when true
     Colour BackColour = ClBlack;
     LabelParent Parent = LabelParent::Form;
 

@@ -9,7 +9,8 @@ void TForm1::DamageField(int32_t x, int32_t y) {
         Image1.Pixels = PlayField;
         if (!loadingField_) Damage.Add(ScreenRect(Image1));
     }
-    if (Image1.Visible && !loadingField_) Damage.Add(IRect{Image1.Left + x, Image1.Top + y, CellSize, CellSize});
+    if (Image1.Visible && !loadingField_)
+        Damage.Add(IRect{Image1.Left + x, Image1.Top + y, CellSize, CellSize});
 }
 
 void TForm1::drawitem() {

@@ -22,7 +22,7 @@ namespace delvaro {
 
 // What a rule that may end the level reports to its caller. A caller that gets Ended
 // must stop its own work at once: the level it was working on is gone.
-enum class [[nodiscard]] LevelFlow : uint8_t { Continues, Ended };
+enum class [[nodiscard]] LevelFlow : uint8_t{Continues, Ended};
 
 enum class EnemyKind : uint8_t { Yellow, Olive };
 
@@ -113,7 +113,7 @@ public:
     // The built-in level a new game of the Enter key starts at (delvaro --level);
     // the player's own level files still begin with "level1.bmp".
     int32_t FirstBuiltInLevel = 1;
-    int Width = 0;   // the window's size, set by FormCreate
+    int Width = 0;  // the window's size, set by FormCreate
     int Height = 0;
     DamageList Damage;
 

@@ -34,8 +34,9 @@ static void CreateControls(TForm1& f) {
 
     EmbeddedFile title = TitleJpeg();
     bool titleOk = DecodeTitleJpeg(title.data, title.size, f.TitlePicture);
-    f.image2 = TImage{0, 0, TitleWidth, TitleHeight, true, titleOk ? f.TitlePicture : nullptr,
-                      TitleWidth, TitleHeight};
+    f.image2 = TImage{0,           0,          TitleWidth,
+                      TitleHeight, true,       titleOk ? f.TitlePicture : nullptr,
+                      TitleWidth,  TitleHeight};
 
     // The atlas and the maps are built in and a test reads every one of them; should one
     // still fail to decode, it is plain black (an empty field) rather than whatever the

@@ -1,7 +1,6 @@
 // Decoding the built-in title picture, a JPEG.
 #include "ui/pictures.h"
 
-
 #include <csetjmp>
 #include <cstdio>
 
@@ -74,7 +73,8 @@ bool DecodeJpegPlain(const uint8_t* data, unsigned long size, uint32_t* pixels) 
             return false;
         }
         uint32_t* out = pixels + static_cast<size_t>(y) * TitleWidth;
-        for (int x = 0; x < TitleWidth; ++x) out[x] = Xrgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+        for (int x = 0; x < TitleWidth; ++x)
+            out[x] = Xrgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

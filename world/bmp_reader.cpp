@@ -49,7 +49,6 @@ constexpr uint32_t CompressionRle4 = 2;
 constexpr uint32_t CompressionBitfields = 3;
 constexpr uint32_t CompressionAlphaBitfields = 6;
 
-
 // One colour channel of a masked pixel: where it sits and how wide it is.
 struct Channel {
     int Shift = 0;
@@ -222,8 +221,8 @@ bool ReadCoreHeader(const uint8_t* h, Layout& lay, unsigned* planes) {
 bool CompressionFits(const Layout& lay) {
     switch (lay.Compression) {
         case CompressionRgb:
-            return lay.Bpp == 1 || lay.Bpp == 4 || lay.Bpp == 8 || lay.Bpp == 16 ||
-                   lay.Bpp == 24 || lay.Bpp == 32;
+            return lay.Bpp == 1 || lay.Bpp == 4 || lay.Bpp == 8 || lay.Bpp == 16 || lay.Bpp == 24 ||
+                   lay.Bpp == 32;
         case CompressionRle8: return lay.Bpp == 8 && !lay.TopDown;
         case CompressionRle4: return lay.Bpp == 4 && !lay.TopDown;
         case CompressionBitfields:
@@ -236,8 +235,7 @@ bool CompressionFits(const Layout& lay) {
 // the pixel, none overlapping another.
 bool SetChannels(Layout& lay, const uint32_t (&masks)[3]) {
     const uint32_t limit = lay.Bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-    if (!lay.Red.Set(masks[0]) || !lay.Green.Set(masks[1]) || !lay.Blue.Set(masks[2]))
-        return false;
+    if (!lay.Red.Set(masks[0]) || !lay.Green.Set(masks[1]) || !lay.Blue.Set(masks[2])) return false;
     if ((masks[0] | masks[1] | masks[2]) > limit) return false;
     return !((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]));
 }

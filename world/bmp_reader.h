@@ -12,9 +12,9 @@
 namespace delvaro {
 
 enum class BmpStatus {
-    Ok,         // a 60 by 40 picture, decoded into the map
-    WrongSize,  // the header is sound but the picture is not 60 by 40
-    Unreadable, // not a bitmap this reader accepts, or damaged
+    Ok,          // a 60 by 40 picture, decoded into the map
+    WrongSize,   // the header is sound but the picture is not 60 by 40
+    Unreadable,  // not a bitmap this reader accepts, or damaged
 };
 
 struct BmpInfo {

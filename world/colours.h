@@ -27,8 +27,8 @@ constexpr Colour ClWhite = 0xFFFFFF;
 
 // The sixteen in the standard palette's order, as the 16-colour bitmaps store them.
 constexpr Colour StandardPalette[16] = {
-    ClBlack, ClMaroon, ClGreen,  ClOlive, ClNavy, ClPurple,  ClTeal, ClSilver,
-    ClGray,  ClRed,    ClLime,   ClYellow, ClBlue, ClFuchsia, ClAqua, ClWhite,
+    ClBlack, ClMaroon, ClGreen, ClOlive,  ClNavy, ClPurple,  ClTeal, ClSilver,
+    ClGray,  ClRed,    ClLime,  ClYellow, ClBlue, ClFuchsia, ClAqua, ClWhite,
 };
 
 }  // namespace delvaro

@@ -8,8 +8,9 @@ namespace delvaro {
 namespace {
 
 // The order in which the legend is listed to a level author.
-constexpr CellKind LegendOrder[] = {HardWall, Earth,    Empty,     Stone,       Diamond,    Bomb,
-                                    SoftWall, BombCrate, ExtraLife, YellowEnemy, OliveEnemy, Player};
+constexpr CellKind LegendOrder[] = {HardWall,  Earth,       Empty,      Stone,
+                                    Diamond,   Bomb,        SoftWall,   BombCrate,
+                                    ExtraLife, YellowEnemy, OliveEnemy, Player};
 
 // "# : . o * b = B + Y V P"
 std::string LegendListing() {
@@ -87,7 +88,8 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             return fail(lineNo, "expected 60 characters, found " + std::to_string(characters));
         if (firstWide != std::string_view::npos) {
             size_t end = firstWide + 1;
-            while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+            while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+                ++end;
             return fail(lineNo, "column " + std::to_string(wideColumn) + ": '" +
                                     std::string(line.substr(firstWide, end - firstWide)) +
                                     "' is not in the legend " + LegendListing());
@@ -95,14 +97,14 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
         for (int x = 0; x < GridColumns; ++x) {
             Colour c;
             if (!ColourOfLegend(line[x], &c))
-                return fail(lineNo, "column " + std::to_string(x) + ": '" + std::string(1, line[x]) +
-                                        "' is not in the legend " + LegendListing());
+                return fail(lineNo, "column " + std::to_string(x) + ": '" +
+                                        std::string(1, line[x]) + "' is not in the legend " +
+                                        LegendListing());
             map.Set(x, row, c);
         }
         ++row;
     }
-    if (row != GridRows)
-        return fail(lineNo + 1, "expected 40 lines, found " + std::to_string(row));
+    if (row != GridRows) return fail(lineNo + 1, "expected 40 lines, found " + std::to_string(row));
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace delvaro {
 constexpr int CellSize = 30;
 constexpr int GridColumns = 60;
 constexpr int GridRows = 40;
-constexpr int GridCells = GridColumns * GridRows;  // 2400
+constexpr int GridCells = GridColumns * GridRows;   // 2400
 constexpr int FieldWidth = GridColumns * CellSize;  // 1800
 constexpr int FieldHeight = GridRows * CellSize;    // 1200
 // The 58 by 38 interior of a walled map: no table ever needs more slots.

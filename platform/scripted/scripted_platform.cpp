@@ -28,8 +28,8 @@ bool ScriptedPlatform::AskYesNo(std::string_view text) {
 
 bool ScriptedPlatform::FileExists(const char* name) { return RegularFileExists(name); }
 
-bool ScriptedPlatform::ReadFile(const char* name, uint8_t* buffer, size_t capacity,
-                                size_t* length, uint64_t* fileSize) {
+bool ScriptedPlatform::ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
+                                uint64_t* fileSize) {
     return ReadRegularFile(name, buffer, capacity, length, fileSize);
 }
 

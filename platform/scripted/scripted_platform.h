@@ -70,7 +70,7 @@ public:
     std::function<void(const Box&)> onBox;
 
     bool clockRunning = false;
-    int clockStarts = 0;   // how many times the clock was switched on
+    int clockStarts = 0;  // how many times the clock was switched on
     bool pointerVisible = true;
     bool quitRequested = false;
     int repaints = 0;

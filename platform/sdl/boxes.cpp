@@ -15,8 +15,8 @@ constexpr Colour TitleRight = 0xA6CAF0;
 constexpr Colour IconFill = 0x1E5AC8;
 constexpr Colour IconRim = 0x0A246A;
 
-constexpr int TextHeight = 12;      // character height of the box's text and buttons
-constexpr int Frame = 3;            // raised border and the gap inside it
+constexpr int TextHeight = 12;  // character height of the box's text and buttons
+constexpr int Frame = 3;        // raised border and the gap inside it
 constexpr int TitleHeight = 18;
 constexpr int Margin = 14;
 constexpr int IconSize = 32;

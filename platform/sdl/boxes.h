@@ -18,8 +18,8 @@ class BoxView {
 public:
     // Lays the box out centred on a window of the given size in real pixels, every
     // part of it `scale` times its plain size. The text's lines are separated by "\r\n".
-    BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth,
-            int windowHeight, int scale = 1);
+    BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int windowWidth, int windowHeight,
+            int scale = 1);
 
     IRect Bounds() const { return bounds_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }

@@ -12,9 +12,8 @@ namespace {
 // Every label of the form, in creation order.
 template <typename Form, typename F>
 void ForEachLabel(Form& f, F&& fn) {
-    for (auto* l : {&f.Label9, &f.Label3, &f.Label4, &f.Label13, &f.Label14, &f.Label7,
-                    &f.Label6, &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12,
-                    &f.Label5, &f.Label8})
+    for (auto* l : {&f.Label9, &f.Label3, &f.Label4, &f.Label13, &f.Label14, &f.Label7, &f.Label6,
+                    &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12, &f.Label5, &f.Label8})
         fn(*l);
 }
 
@@ -71,12 +70,11 @@ void Compositor::SetScale(int scale) {
     cache_.clear();
 }
 
-void Compositor::DrawImage(const TForm1& form, const TImage& image, const Target& t,
-                           IRect area) {
+void Compositor::DrawImage(const TForm1& form, const TImage& image, const Target& t, IRect area) {
     if (!image.Visible || image.Pixels == nullptr) return;
     IRect box = Intersect(area, Scaled(form.ScreenRect(image), scale_));
-    CopyPicture(t, box, image.Pixels, image.PixelsWidth, image.PixelsHeight,
-                image.Left * scale_, image.Top * scale_, scale_);
+    CopyPicture(t, box, image.Pixels, image.PixelsWidth, image.PixelsHeight, image.Left * scale_,
+                image.Top * scale_, scale_);
 }
 
 void Compositor::DrawGauge(const TForm1& form, const TGauge& g, const Target& t, IRect area) {
@@ -134,8 +132,7 @@ const Compositor::RenderedText& Compositor::TextOf(const TLabel& label) {
     return *entry;
 }
 
-void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target& t,
-                           IRect clip) {
+void Compositor::DrawLabel(const TForm1& form, const TLabel& label, const Target& t, IRect clip) {
     if (!label.Visible) return;
     IRect box = Scaled(form.ScreenRect(label), scale_);
     const int lineHeight = label.LineHeight * scale_;

@@ -53,10 +53,12 @@ bool StartVideo(std::string* reason) {
         return false;
     }
     reason->clear();
-    if (!Unset("DISPLAY")) *reason = std::string("no X server answers at DISPLAY=") + std::getenv("DISPLAY");
+    if (!Unset("DISPLAY"))
+        *reason = std::string("no X server answers at DISPLAY=") + std::getenv("DISPLAY");
     if (!Unset("WAYLAND_DISPLAY"))
-        *reason += std::string(reason->empty() ? "" : "; ") +
-                   "no Wayland compositor answers at WAYLAND_DISPLAY=" + std::getenv("WAYLAND_DISPLAY");
+        *reason +=
+            std::string(reason->empty() ? "" : "; ") +
+            "no Wayland compositor answers at WAYLAND_DISPLAY=" + std::getenv("WAYLAND_DISPLAY");
     return false;
 }
 
@@ -64,7 +66,8 @@ void SetWindowIcon(SDL_Window* window) {
     // The player facing the viewer: the tile in the first column, third row.
     constexpr int Tile = 30, Left = 0, Top = 60, Scale = 2;
     const EmbeddedFile atlas = AtlasBitmap();
-    SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromConstMem(atlas.data, static_cast<int>(atlas.size)), 1);
+    SDL_Surface* sheet =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(atlas.data, static_cast<int>(atlas.size)), 1);
     if (sheet == nullptr) return;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(sheet, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(sheet);
@@ -76,8 +79,8 @@ void SetWindowIcon(SDL_Window* window) {
             for (int y = 0; y < Tile * Scale; ++y) {
                 const auto* from = reinterpret_cast<const Uint32*>(
                     static_cast<const Uint8*>(rgb->pixels) + (Top + y / Scale) * rgb->pitch);
-                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) +
-                                                     y * icon->pitch);
+                auto* to =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
                 for (int x = 0; x < Tile * Scale; ++x) {
                     const Uint32 c = from[Left + x / Scale] & 0xFFFFFF;
                     // The black around the figure is see-through.

@@ -133,8 +133,7 @@ int FontSet::LineSkip(int charHeight, bool bold) {
     return f == nullptr ? charHeight : TTF_FontLineSkip(f);
 }
 
-void FontSet::Render(std::string_view line, int charHeight, bool bold, bool underline,
-                     Mask* out) {
+void FontSet::Render(std::string_view line, int charHeight, bool bold, bool underline, Mask* out) {
     out->width = out->height = 0;
     out->alpha.clear();
     TTF_Font* f = Get(charHeight, bold);
@@ -155,10 +154,12 @@ void FontSet::Render(std::string_view line, int charHeight, bool bold, bool unde
         out->height = argb->h;
         out->alpha.resize(static_cast<size_t>(argb->w) * argb->h);
         for (int y = 0; y < argb->h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * argb->pitch);
             for (int x = 0; x < argb->w; ++x)
-                out->alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+                out->alpha[static_cast<size_t>(y) * argb->w + x] =
+                    static_cast<uint8_t>(row[x] >> 24);
         }
         if (argb != s) SDL_FreeSurface(argb);
     }

@@ -58,8 +58,8 @@ void Blend(const Target& t, IRect clip, const Mask& mask, int left, int top, Col
     IRect r = Intersect(Intersect(clip, t.Bounds()), IRect{left, top, mask.width, mask.height});
     if (IsEmpty(r)) return;
     for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint8_t* a = mask.alpha.data() + static_cast<size_t>(y - top) * mask.width +
-                           (r.x - left);
+        const uint8_t* a =
+            mask.alpha.data() + static_cast<size_t>(y - top) * mask.width + (r.x - left);
         uint32_t* row = t.Row(y) + r.x;
         for (int x = 0; x < r.w; ++x) {
             unsigned cover = a[x];

@@ -202,33 +202,25 @@ void SdlPlatform::ReleaseArrow() {
 // window is being closed.
 bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            return true;
+        case SDL_WINDOWEVENT_CLOSE: return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            form_->Damage.AddAll();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            form_->ApplicationEvents1Activate();
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: form_->Damage.AddAll(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: form_->ApplicationEvents1Activate(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseArrow();
             sound_.StopAll();  // the game stops, and so does its sound
             form_->ApplicationEvents1Deactivate();
             break;
-        default:
-            break;
+        default: break;
     }
     return false;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
+        case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (HandleWindowEvent(e.window)) quit_ = true;
             break;
@@ -257,8 +249,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -366,8 +357,7 @@ int SdlPlatform::RunBox(BoxView& box) {
         }
         bool redraw = false;
         switch (e.type) {
-            case SDL_QUIT:
-                EndFromBox();
+            case SDL_QUIT: EndFromBox();
             case SDL_WINDOWEVENT:
                 if (HandleWindowEvent(e.window)) EndFromBox();
                 break;
@@ -385,8 +375,7 @@ int SdlPlatform::RunBox(BoxView& box) {
                     if (b >= 0) answer = b;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         if (!form_->Damage.Empty()) {
             Present();

@@ -104,7 +104,7 @@ private:
     uint16_t heldArrow_ = 0;
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
     uint64_t heldSince_ = 0;
-    bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
+    bool repeating_ = false;                // held past HoldDelay: pressed again after every tick
     SDL_Rect rects_[DamageList::Capacity];  // real pixels
     IRect areas_[DamageList::Capacity];     // the same in logical pixels
     SdlSound sound_;

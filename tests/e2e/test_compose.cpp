@@ -145,7 +145,7 @@ TEST_F(ComposeTest, TheTitleScreenShowsThePictureUnchangedOnBlack) {
             if (f.At(x, y) != want) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(f.Count(ClWhite, IRect{0, 0, 1024, 41}), 200);   // the head-up display
+    EXPECT_GT(f.Count(ClWhite, IRect{0, 0, 1024, 41}), 200);      // the head-up display
     EXPECT_GT(f.Count(ClWhite, IRect{0, 648, 1024, 120}), 1000);  // the help panel
     EXPECT_EQ(f.Count(Magenta, IRect{0, 0, 1024, 768}), 0);
 }
@@ -206,7 +206,7 @@ TEST_F(ComposeTest, TheGaugeFillsInProportionToItsProgress) {
     g.Visible = true;
     struct Case {
         int min, max, progress, blue;
-    } cases[] = {{0, 60, 15, 27}, {0, 60, 0, 0}, {0, 60, 60, 108}, {0, 60, 99, 108},
+    } cases[] = {{0, 60, 15, 27},  {0, 60, 0, 0},  {0, 60, 60, 108}, {0, 60, 99, 108},
                  {10, 20, 15, 54}, {10, 20, 5, 0}, {7, 7, 7, 0}};
     for (const Case& c : cases) {
         g.MinValue = c.min;
@@ -220,7 +220,8 @@ TEST_F(ComposeTest, TheGaugeFillsInProportionToItsProgress) {
     }
     g.Visible = false;
     Frame f = Compose();
-    EXPECT_EQ(f.Count(ClAqua, IRect{100, 100, 108, 9}) + f.Count(ClBlue, IRect{100, 100, 108, 9}), 0);
+    EXPECT_EQ(f.Count(ClAqua, IRect{100, 100, 108, 9}) + f.Count(ClBlue, IRect{100, 100, 108, 9}),
+              0);
 }
 
 TEST_F(ComposeTest, TheLoadingCaptionIsWhiteOnBlueOverItsWholeBox) {
@@ -296,7 +297,8 @@ TEST_F(ComposeTest, ABoxHoldsItsLongestLineAndPaintsOnlyItself) {
     IRect ink;
     ASSERT_GT(f.Count(ClBlack, IRect{b.x + 4, b.y + 22, b.w - 8, b.h - 26}, &ink), 0);
     EXPECT_LE(ink.x + ink.w, b.x + b.w - 10);
-    EXPECT_GE(b.w, fonts.Width("Начать игру с ними? Строка подлиннее первой, для ширины", 12, false));
+    EXPECT_GE(b.w,
+              fonts.Width("Начать игру с ними? Строка подлиннее первой, для ширины", 12, false));
     EXPECT_EQ(box.Focus(), 0);
     EXPECT_EQ(box.ButtonCount(), 2);
 }
@@ -335,11 +337,22 @@ TEST(Scale, TheLargestWholeNumberLeavingSixteenHundredByNineHundred) {
     struct Case {
         int w, h, requested, scale;
     } cases[] = {
-        {1024, 768, 0, 1},   {1920, 1080, 0, 1}, {2560, 1440, 0, 1}, {3199, 1800, 0, 1},
-        {3200, 1799, 0, 1},  {3200, 1800, 0, 2}, {3840, 2160, 0, 2}, {3840, 2400, 0, 2},
-        {5120, 2880, 0, 3},  {7680, 4320, 0, 4}, {20000, 9000, 0, 8},
+        {1024, 768, 0, 1},
+        {1920, 1080, 0, 1},
+        {2560, 1440, 0, 1},
+        {3199, 1800, 0, 1},
+        {3200, 1799, 0, 1},
+        {3200, 1800, 0, 2},
+        {3840, 2160, 0, 2},
+        {3840, 2400, 0, 2},
+        {5120, 2880, 0, 3},
+        {7680, 4320, 0, 4},
+        {20000, 9000, 0, 8},
         // --scale wins over the screen, within 1 to 8.
-        {3840, 2160, 1, 1},  {3840, 2160, 3, 3}, {1024, 768, 8, 8},  {3840, 2160, 9, 2},
+        {3840, 2160, 1, 1},
+        {3840, 2160, 3, 3},
+        {1024, 768, 8, 8},
+        {3840, 2160, 9, 2},
         // Never a logical screen without pixels.
         {4, 3, 8, 3},
     };
@@ -356,13 +369,18 @@ TEST(FrameAreas, SmallChangesStaySeparateAndAMovedFieldBecomesOneRectangle) {
         std::vector<IRect> areas;
         bool all;
     } cases[] = {
-        {"two cells and a counter", {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}},
-         {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}}, false},
+        {"two cells and a counter",
+         {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}},
+         {{100, 100, 30, 30}, {700, 400, 30, 30}, {1817, 20, 33, 13}},
+         false},
         {"clipped to the window, and one outside it dropped",
          {{-10, -5, 30, 30}, {1900, 1070, 40, 40}, {2000, 0, 10, 10}},
-         {{0, 0, 20, 25}, {1900, 1070, 20, 10}}, false},
+         {{0, 0, 20, 25}, {1900, 1070, 20, 10}},
+         false},
         {"the field's old and new place, overlapping",
-         {{900, 600, 1800, 1200}, {690, 600, 1800, 1200}}, {{690, 600, 1230, 480}}, false},
+         {{900, 600, 1800, 1200}, {690, 600, 1800, 1200}},
+         {{690, 600, 1230, 480}},
+         false},
         {"adding up to the window", {{0, 0, 1920, 600}, {0, 500, 1920, 580}}, {whole}, true},
     };
     for (const Case& c : cases) {
@@ -414,7 +432,8 @@ TEST_F(ScaledComposeTest, PicturesArePixelsRepeatedTwoByTwo) {
     const int left = 2 * form->image2.Left, top = 2 * form->image2.Top;
     for (int y = 0; y < 2 * TitleHeight; ++y)
         for (int x = 0; x < 2 * TitleWidth; ++x)
-            if (f.At(left + x, top + y) != form->TitlePicture[(y / 2) * TitleWidth + x / 2]) ++wrong;
+            if (f.At(left + x, top + y) != form->TitlePicture[(y / 2) * TitleWidth + x / 2])
+                ++wrong;
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(f.Count(Magenta, f.target.Bounds()), 0);
 }
@@ -466,7 +485,8 @@ TEST_F(ScaledComposeTest, TextsAreDrawnByTheFontAtTwiceTheSizeNotEnlarged) {
     IRect ink;
     ASSERT_GT(f.Count(ClWhite, IRect{0, 0, 400, 82}, &ink), 0);
     EXPECT_GE(ink.x, r.x);
-    EXPECT_LE(ink.x + ink.w, 2 * (form->Label13.Left + std::max(form->Label3.Width, form->Label13.Width)));
+    EXPECT_LE(ink.x + ink.w,
+              2 * (form->Label13.Left + std::max(form->Label3.Width, form->Label13.Width)));
 }
 
 TEST_F(ScaledComposeTest, OnlyTheGivenAreaIsPaintedAtTwiceItsSize) {

@@ -30,7 +30,8 @@ struct FormFixture {
             for (int c = 0; c < CellSize; ++c)
                 if (FieldPixel(x + c, y + r) != AtlasPixel(t.x + c, t.y + r))
                     return ::testing::AssertionFailure()
-                           << "square (" << x << ", " << y << ") differs at (" << c << ", " << r << ")";
+                           << "square (" << x << ", " << y << ") differs at (" << c << ", " << r
+                           << ")";
         return ::testing::AssertionSuccess();
     }
 };

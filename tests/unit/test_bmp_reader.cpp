@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +19,8 @@ using Bytes = std::vector<uint8_t>;
 
 // The standard 16-colour palette of the built-in maps, indices 0 to 15.
 const Colour Standard16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                            0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                            0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+                               0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                               0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // The picture most tests encode, as indices into Standard16. It has distinct corners
 // (top-left white, top-right red, bottom-left blue, bottom-right lime), stretches of
@@ -156,9 +156,12 @@ Bytes EncodeRle(const Spec& s, const Picture& pic) {
                     out.push_back(uint8_t(n));
                     Bytes lit;
                     for (int i = 0; i < n; ++i) {
-                        if (!four) lit.push_back(uint8_t(row[start + i]));
-                        else if (i % 2 == 0) lit.push_back(uint8_t(row[start + i] << 4));
-                        else lit.back() |= uint8_t(row[start + i]);
+                        if (!four)
+                            lit.push_back(uint8_t(row[start + i]));
+                        else if (i % 2 == 0)
+                            lit.push_back(uint8_t(row[start + i] << 4));
+                        else
+                            lit.back() |= uint8_t(row[start + i]);
                     }
                     if (lit.size() % 2) lit.push_back(0);
                     out.insert(out.end(), lit.begin(), lit.end());
@@ -236,7 +239,8 @@ Bytes WriteBmp(const Spec& s, const Picture& pic, const Bytes* rle = nullptr) {
                 } else {
                     const uint32_t* m = fields ? s.masks : s.bpp == 16 ? default16 : default32;
                     const uint32_t v = MaskedPixel(c, m);
-                    for (unsigned i = 0; i < s.bpp / 8; ++i) row[x * (s.bpp / 8) + i] = uint8_t(v >> (8 * i));
+                    for (unsigned i = 0; i < s.bpp / 8; ++i)
+                        row[x * (s.bpp / 8) + i] = uint8_t(v >> (8 * i));
                 }
             }
         }
@@ -300,8 +304,8 @@ TEST(BmpReader, BuiltInLayoutDecodesEachPixelInPlace) {
     EXPECT_EQ(map.At(59, 0), ClRed);
     EXPECT_EQ(map.At(0, 39), ClBlue);
     EXPECT_EQ(map.At(59, 39), ClLime);
-    EXPECT_EQ(map.At(1, 0), Standard16[6]);  // (1*5 + 0) % 15 + 1
-    EXPECT_EQ(map.At(2, 39), Standard16[8]);   // (2*5 + 39*3) % 15 + 1
+    EXPECT_EQ(map.At(1, 0), Standard16[6]);   // (1*5 + 0) % 15 + 1
+    EXPECT_EQ(map.At(2, 39), Standard16[8]);  // (2*5 + 39*3) % 15 + 1
     EXPECT_TRUE(SameMap(map, Rich));
 }
 
@@ -323,70 +327,122 @@ Colour Rich565(int x, int y) { return Quantised(Rich(x, y), 5, 6, 5); }
 
 std::vector<Variant> Variants() {
     return {
-        {"1-bit", With([](Spec& s) { s.bpp = 1; s.palette = {ClRed, ClBlue}; }), false, TwoColour},
+        {"1-bit", With([](Spec& s) {
+             s.bpp = 1;
+             s.palette = {ClRed, ClBlue};
+         }),
+         false, TwoColour},
         {"4-bit, colour count 0", With([](Spec& s) { s.countZero = true; }), false, Rich},
         {"8-bit", With([](Spec& s) { s.bpp = 8; }), false, Rich},
         {"8-bit, colour count 0", With([](Spec& s) {
              s.bpp = 8;
              s.palette.resize(256, 0x123456);
              s.countZero = true;
-         }), false, Rich},
+         }),
+         false, Rich},
         {"16-bit 5-5-5", With([](Spec& s) { s.bpp = 16; }), false, Rich555},
         {"16-bit 5-6-5 bit fields", With([](Spec& s) {
              s.bpp = 16;
              s.compression = Bitfields;
-             s.masks[0] = 0xF800; s.masks[1] = 0x07E0; s.masks[2] = 0x001F;
-         }), false, Rich565},
+             s.masks[0] = 0xF800;
+             s.masks[1] = 0x07E0;
+             s.masks[2] = 0x001F;
+         }),
+         false, Rich565},
         {"16-bit 5-6-5 in a V5 header", With([](Spec& s) {
              s.header = Header::V5;
              s.bpp = 16;
              s.compression = Bitfields;
-             s.masks[0] = 0xF800; s.masks[1] = 0x07E0; s.masks[2] = 0x001F;
-         }), false, Rich565},
+             s.masks[0] = 0xF800;
+             s.masks[1] = 0x07E0;
+             s.masks[2] = 0x001F;
+         }),
+         false, Rich565},
         {"16-bit 5-6-5, masks in a 52-byte header", With([](Spec& s) {
              s.header = Header::V2;
              s.bpp = 16;
              s.compression = Bitfields;
-             s.masks[0] = 0xF800; s.masks[1] = 0x07E0; s.masks[2] = 0x001F;
-         }), false, Rich565},
+             s.masks[0] = 0xF800;
+             s.masks[1] = 0x07E0;
+             s.masks[2] = 0x001F;
+         }),
+         false, Rich565},
         {"32-bit, masks in a 56-byte header", With([](Spec& s) {
              s.header = Header::V3;
              s.bpp = 32;
              s.compression = AlphaBitfields;
-             s.masks[0] = 0x0000FF00; s.masks[1] = 0x00FF0000; s.masks[2] = 0xFF000000;
+             s.masks[0] = 0x0000FF00;
+             s.masks[1] = 0x00FF0000;
+             s.masks[2] = 0xFF000000;
              s.masks[3] = 0x000000FF;
-         }), false, Rich},
+         }),
+         false, Rich},
         {"24-bit", With([](Spec& s) { s.bpp = 24; }), false, Rich},
-        {"24-bit top-down", With([](Spec& s) { s.bpp = 24; s.height = -40; }), false, Rich},
-        {"24-bit in a V4 header", With([](Spec& s) { s.header = Header::V4; s.bpp = 24; }), false, Rich},
+        {"24-bit top-down", With([](Spec& s) {
+             s.bpp = 24;
+             s.height = -40;
+         }),
+         false, Rich},
+        {"24-bit in a V4 header", With([](Spec& s) {
+             s.header = Header::V4;
+             s.bpp = 24;
+         }),
+         false, Rich},
         {"32-bit", With([](Spec& s) { s.bpp = 32; }), false, Rich},
         {"32-bit bit fields, red in the low byte", With([](Spec& s) {
              s.header = Header::V5;
              s.bpp = 32;
              s.compression = Bitfields;
-             s.masks[0] = 0x000000FF; s.masks[1] = 0x0000FF00; s.masks[2] = 0x00FF0000;
+             s.masks[0] = 0x000000FF;
+             s.masks[1] = 0x0000FF00;
+             s.masks[2] = 0x00FF0000;
              s.masks[3] = 0xFF000000;
-         }), false, Rich},
+         }),
+         false, Rich},
         {"32-bit 10-10-10 alpha bit fields", With([](Spec& s) {
              s.bpp = 32;
              s.compression = AlphaBitfields;
-             s.masks[0] = 0x3FF00000; s.masks[1] = 0x000FFC00; s.masks[2] = 0x000003FF;
+             s.masks[0] = 0x3FF00000;
+             s.masks[1] = 0x000FFC00;
+             s.masks[2] = 0x000003FF;
              s.masks[3] = 0xC0000000;
-         }), false, Rich},
-        {"8-bit top-down", With([](Spec& s) { s.bpp = 8; s.height = -40; }), false, Rich},
+         }),
+         false, Rich},
+        {"8-bit top-down", With([](Spec& s) {
+             s.bpp = 8;
+             s.height = -40;
+         }),
+         false, Rich},
         {"core header, 1-bit", With([](Spec& s) {
-             s.header = Header::Core; s.bpp = 1; s.palette = {ClRed, ClBlue};
-         }), false, TwoColour},
+             s.header = Header::Core;
+             s.bpp = 1;
+             s.palette = {ClRed, ClBlue};
+         }),
+         false, TwoColour},
         {"core header, 4-bit", With([](Spec& s) { s.header = Header::Core; }), false, Rich},
         {"core header, 8-bit", With([](Spec& s) {
-             s.header = Header::Core; s.bpp = 8; s.palette.resize(256, 0x654321);
-         }), false, Rich},
-        {"core header, 24-bit", With([](Spec& s) { s.header = Header::Core; s.bpp = 24; }), false, Rich},
-        {"RLE8", With([](Spec& s) { s.bpp = 8; s.compression = Rle8; }), true, Rich},
+             s.header = Header::Core;
+             s.bpp = 8;
+             s.palette.resize(256, 0x654321);
+         }),
+         false, Rich},
+        {"core header, 24-bit", With([](Spec& s) {
+             s.header = Header::Core;
+             s.bpp = 24;
+         }),
+         false, Rich},
+        {"RLE8", With([](Spec& s) {
+             s.bpp = 8;
+             s.compression = Rle8;
+         }),
+         true, Rich},
         {"RLE4", With([](Spec& s) { s.compression = Rle4; }), true, Rich},
         {"RLE8 in a V5 header", With([](Spec& s) {
-             s.header = Header::V5; s.bpp = 8; s.compression = Rle8;
-         }), true, Rich},
+             s.header = Header::V5;
+             s.bpp = 8;
+             s.compression = Rle8;
+         }),
+         true, Rich},
     };
 }
 
@@ -413,12 +469,24 @@ TEST(BmpReader, TheRleEncoderUsesEveryStep) {
         const Bytes stream = EncodeRle(s, Rich);
         int deltas = 0, absolutes = 0, ends = 0;
         for (size_t i = 0; i + 1 < stream.size();) {
-            if (stream[i] != 0) { i += 2; continue; }
+            if (stream[i] != 0) {
+                i += 2;
+                continue;
+            }
             const unsigned v = stream[i + 1];
-            if (v == 0) { ++ends; i += 2; }
-            else if (v == 1) break;
-            else if (v == 2) { ++deltas; i += 4; }
-            else { ++absolutes; const size_t n = c == Rle8 ? v : (v + 1) / 2; i += 2 + (n + 1) / 2 * 2; }
+            if (v == 0) {
+                ++ends;
+                i += 2;
+            } else if (v == 1)
+                break;
+            else if (v == 2) {
+                ++deltas;
+                i += 4;
+            } else {
+                ++absolutes;
+                const size_t n = c == Rle8 ? v : (v + 1) / 2;
+                i += 2 + (n + 1) / 2 * 2;
+            }
         }
         EXPECT_GT(deltas, 5);
         EXPECT_GT(absolutes, 10);
@@ -446,25 +514,44 @@ TEST(BmpReader, RleStepsLandWhereTheyShould) {
         std::vector<std::pair<std::pair<int, int>, Colour>> painted;  // all else palette 0
     };
     const std::vector<Case> cases = {
-        {"delta then a run, early end of bitmap", Rle8, {0, 2, 5, 3, 2, 9, 0, 1},
+        {"delta then a run, early end of bitmap",
+         Rle8,
+         {0, 2, 5, 3, 2, 9, 0, 1},
          {{{5, 36}, ClRed}, {{6, 36}, ClRed}}},
-        {"end of line returns to column 0 of the next row", Rle8, {3, 12, 0, 0, 1, 15, 0, 1},
+        {"end of line returns to column 0 of the next row",
+         Rle8,
+         {3, 12, 0, 0, 1, 15, 0, 1},
          {{{0, 39}, ClBlue}, {{1, 39}, ClBlue}, {{2, 39}, ClBlue}, {{0, 38}, ClWhite}}},
-        {"a run ends exactly at the row's end", Rle8, {0, 2, 58, 39, 2, 10, 0, 1},
+        {"a run ends exactly at the row's end",
+         Rle8,
+         {0, 2, 58, 39, 2, 10, 0, 1},
          {{{58, 0}, ClLime}, {{59, 0}, ClLime}}},
-        {"RLE8 absolute run of odd length is padded", Rle8, {0, 3, 9, 12, 15, 0, 1, 10, 0, 1},
+        {"RLE8 absolute run of odd length is padded",
+         Rle8,
+         {0, 3, 9, 12, 15, 0, 1, 10, 0, 1},
          {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime}}},
-        {"RLE4 run alternates the two nibbles", Rle4, {5, 0x9C, 0, 1},
-         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClRed}, {{3, 39}, ClBlue},
+        {"RLE4 run alternates the two nibbles",
+         Rle4,
+         {5, 0x9C, 0, 1},
+         {{{0, 39}, ClRed},
+          {{1, 39}, ClBlue},
+          {{2, 39}, ClRed},
+          {{3, 39}, ClBlue},
           {{4, 39}, ClRed}}},
-        {"RLE4 absolute run of 3 takes two bytes", Rle4, {0, 3, 0x9C, 0xF0, 1, 0xA0, 0, 1},
+        {"RLE4 absolute run of 3 takes two bytes",
+         Rle4,
+         {0, 3, 0x9C, 0xF0, 1, 0xA0, 0, 1},
          {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime}}},
-        {"RLE4 absolute run of 5 takes three bytes and a pad", Rle4,
+        {"RLE4 absolute run of 5 takes three bytes and a pad",
+         Rle4,
          {0, 5, 0x9C, 0xFA, 0xB0, 0, 1, 0xD0, 0, 1},
-         {{{0, 39}, ClRed}, {{1, 39}, ClBlue}, {{2, 39}, ClWhite}, {{3, 39}, ClLime},
-          {{4, 39}, ClYellow}, {{5, 39}, ClFuchsia}}},
-        {"a run paints over the background", Rle8, {1, 7, 0, 1},
-         {{{0, 39}, ClBlack}}},
+         {{{0, 39}, ClRed},
+          {{1, 39}, ClBlue},
+          {{2, 39}, ClWhite},
+          {{3, 39}, ClLime},
+          {{4, 39}, ClYellow},
+          {{5, 39}, ClFuchsia}}},
+        {"a run paints over the background", Rle8, {1, 7, 0, 1}, {{{0, 39}, ClBlack}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,15 +576,29 @@ TEST(BmpReader, SixteenAndThirtyTwoBitChannelsWidenExactly) {
         Colour expected;
     };
     const Case cases[] = {
-        {"5-5-5 middle values", 16, {0x7C00, 0x03E0, 0x001F}, (16u << 10) | (24u << 5) | 1u, 0x84C608},
-        {"5-6-5 middle values", 16, {0xF800, 0x07E0, 0x001F}, (16u << 11) | (32u << 5) | 31u, 0x8482FF},
+        {"5-5-5 middle values",
+         16,
+         {0x7C00, 0x03E0, 0x001F},
+         (16u << 10) | (24u << 5) | 1u,
+         0x84C608},
+        {"5-6-5 middle values",
+         16,
+         {0xF800, 0x07E0, 0x001F},
+         (16u << 11) | (32u << 5) | 31u,
+         0x8482FF},
         {"4-4-4 with alpha on top", 16, {0x0F00, 0x00F0, 0x000F}, 0xF1A3, 0x11AA33},
         {"1-bit channels", 16, {0x0004, 0x0002, 0x0001}, 0x5, 0xFF00FF},
         {"3-3-2", 16, {0x00E0, 0x001C, 0x0003}, (5u << 5) | (2u << 2) | 1u, 0xB64955},
-        {"10-bit channels keep their top 8 bits", 32, {0x3FF00000, 0x000FFC00, 0x000003FF},
-         (0x3FFu << 20) | (0x201u << 10) | 0x0FFu, 0xFF803F},
-        {"12-bit red, 8-bit green, 12-bit blue", 32, {0xFFF00000, 0x000FF000, 0x00000FFF},
-         (0xABCu << 20) | (0x12u << 12) | 0x345u, 0xAB1234},
+        {"10-bit channels keep their top 8 bits",
+         32,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         (0x3FFu << 20) | (0x201u << 10) | 0x0FFu,
+         0xFF803F},
+        {"12-bit red, 8-bit green, 12-bit blue",
+         32,
+         {0xFFF00000, 0x000FF000, 0x00000FFF},
+         (0xABCu << 20) | (0x12u << 12) | 0x345u,
+         0xAB1234},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,10 +628,27 @@ TEST(BmpReader, AnySizeButSixtyByFortyIsWrongSize) {
     const Case cases[] = {
         {"61 by 40", With([](Spec& s) { s.width = 61; }), 61, 40},
         {"60 by 41", With([](Spec& s) { s.height = 41; }), 60, 41},
-        {"59 by 40, 24-bit", With([](Spec& s) { s.width = 59; s.bpp = 24; }), 59, 40},
-        {"60 by 39 top-down", With([](Spec& s) { s.height = -39; s.bpp = 8; }), 60, 39},
-        {"40 by 60", With([](Spec& s) { s.width = 40; s.height = 60; }), 40, 60},
-        {"1 by 1 core", With([](Spec& s) { s.header = Header::Core; s.width = 1; s.height = 1; }), 1, 1},
+        {"59 by 40, 24-bit", With([](Spec& s) {
+             s.width = 59;
+             s.bpp = 24;
+         }),
+         59, 40},
+        {"60 by 39 top-down", With([](Spec& s) {
+             s.height = -39;
+             s.bpp = 8;
+         }),
+         60, 39},
+        {"40 by 60", With([](Spec& s) {
+             s.width = 40;
+             s.height = 60;
+         }),
+         40, 60},
+        {"1 by 1 core", With([](Spec& s) {
+             s.header = Header::Core;
+             s.width = 1;
+             s.height = 1;
+         }),
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,8 +677,9 @@ TEST(BmpReader, WrongSizeNeedsOnlyTheHeaders) {
         unsigned bpp;
         int32_t width, height;
     };
-    for (const Case& c : {Case{4, 30000, 30000}, Case{24, 30000, -30000}, Case{32, INT_MAX, INT_MAX},
-                          Case{1, INT_MAX, -INT_MAX}, Case{8, 60, INT_MAX}}) {
+    for (const Case& c :
+         {Case{4, 30000, 30000}, Case{24, 30000, -30000}, Case{32, INT_MAX, INT_MAX},
+          Case{1, INT_MAX, -INT_MAX}, Case{8, 60, INT_MAX}}) {
         SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
         Spec t;
         t.bpp = c.bpp;
@@ -580,8 +699,8 @@ TEST(BmpReader, WrongSizeNeedsOnlyTheHeaders) {
 
 // ---- damaged and unsupported files ---------------------------------------------------
 
-constexpr size_t OffBits = 10, HeaderSize = 14, Width = 18, Height = 22, Planes = 26,
-                 BitCount = 28, Compression = 30, ClrUsed = 46, Masks = 54;
+constexpr size_t OffBits = 10, HeaderSize = 14, Width = 18, Height = 22, Planes = 26, BitCount = 28,
+                 Compression = 30, ClrUsed = 46, Masks = 54;
 
 Bytes Bits16Bitfields() {
     Spec s;
@@ -592,8 +711,16 @@ Bytes Bits16Bitfields() {
     s.masks[2] = 0x001F;
     return WriteBmp(s, Rich565);
 }
-Bytes Bits24() { return WriteBmp(With([](Spec& s) { s.bpp = 24; }), Rich); }
-Bytes Rle8File() { return WriteRle(With([](Spec& s) { s.bpp = 8; s.compression = Rle8; }), Rich); }
+Bytes Bits24() {
+    return WriteBmp(With([](Spec& s) { s.bpp = 24; }), Rich);
+}
+Bytes Rle8File() {
+    return WriteRle(With([](Spec& s) {
+                        s.bpp = 8;
+                        s.compression = Rle8;
+                    }),
+                    Rich);
+}
 Bytes Rle8Stream(Bytes stream) { return RleFile(Rle8, std::move(stream)); }
 Bytes Repeat(Bytes unit, int n, Bytes tail = {}) {
     Bytes out;
@@ -610,17 +737,28 @@ TEST(BmpReader, DamagedOrUnsupportedFilesAreUnreadable) {
     };
     const std::nullptr_t none = nullptr;  // the stream itself is the damage
     const std::vector<Case> cases = {
-        {"signature", BuiltIn4Bit, [](Bytes& b) { b[0] = 'M'; b[1] = 'B'; }},
+        {"signature", BuiltIn4Bit,
+         [](Bytes& b) {
+             b[0] = 'M';
+             b[1] = 'B';
+         }},
         {"header size 64 (OS/2)", BuiltIn4Bit, [](Bytes& b) { Put32(b, HeaderSize, 64); }},
         {"header size 0", BuiltIn4Bit, [](Bytes& b) { Put32(b, HeaderSize, 0); }},
-        {"header size past the file", BuiltIn4Bit, [](Bytes& b) { Put32(b, HeaderSize, 124); b.resize(100); }},
-        {"pixel offset past the end", BuiltIn4Bit, [](Bytes& b) { Put32(b, OffBits, uint32_t(b.size()) + 1); }},
+        {"header size past the file", BuiltIn4Bit,
+         [](Bytes& b) {
+             Put32(b, HeaderSize, 124);
+             b.resize(100);
+         }},
+        {"pixel offset past the end", BuiltIn4Bit,
+         [](Bytes& b) { Put32(b, OffBits, uint32_t(b.size()) + 1); }},
         {"pixel offset huge", BuiltIn4Bit, [](Bytes& b) { Put32(b, OffBits, 0xFFFFFFFF); }},
-        {"pixel offset leaves rows past the end", BuiltIn4Bit, [](Bytes& b) { Put32(b, OffBits, 1300); }},
+        {"pixel offset leaves rows past the end", BuiltIn4Bit,
+         [](Bytes& b) { Put32(b, OffBits, 1300); }},
         {"pixel offset inside the headers", BuiltIn4Bit, [](Bytes& b) { Put32(b, OffBits, 30); }},
         {"pixel offset inside the palette", BuiltIn4Bit, [](Bytes& b) { Put32(b, OffBits, 100); }},
         {"pixel offset inside the masks", Bits16Bitfields, [](Bytes& b) { Put32(b, OffBits, 60); }},
-        {"palette larger than the file", BuiltIn4Bit, [](Bytes& b) {
+        {"palette larger than the file", BuiltIn4Bit,
+         [](Bytes& b) {
              Put16(b, BitCount, 8);
              Put32(b, ClrUsed, 0);
              Put32(b, OffBits, 54 + 1024);
@@ -628,7 +766,8 @@ TEST(BmpReader, DamagedOrUnsupportedFilesAreUnreadable) {
          }},
         {"colour count above 2^bpp", BuiltIn4Bit, [](Bytes& b) { Put32(b, ClrUsed, 17); }},
         {"colour count huge", BuiltIn4Bit, [](Bytes& b) { Put32(b, ClrUsed, 0xFFFFFFFF); }},
-        {"24-bit colour table larger than the file", Bits24, [](Bytes& b) { Put32(b, ClrUsed, 100000); }},
+        {"24-bit colour table larger than the file", Bits24,
+         [](Bytes& b) { Put32(b, ClrUsed, 100000); }},
         {"24-bit colour table over the pixels", Bits24, [](Bytes& b) { Put32(b, ClrUsed, 2); }},
         {"palette index out of range", BuiltIn4Bit, [](Bytes& b) { Put32(b, ClrUsed, 12); }},
         {"planes 2", BuiltIn4Bit, [](Bytes& b) { Put16(b, Planes, 2); }},
@@ -636,10 +775,25 @@ TEST(BmpReader, DamagedOrUnsupportedFilesAreUnreadable) {
         {"bpp 0", BuiltIn4Bit, [](Bytes& b) { Put16(b, BitCount, 0); }},
         {"bpp 3", BuiltIn4Bit, [](Bytes& b) { Put16(b, BitCount, 3); }},
         {"bpp 64", BuiltIn4Bit, [](Bytes& b) { Put16(b, BitCount, 64); }},
-        {"core header bpp 16", [] { return WriteBmp(With([](Spec& s) { s.header = Header::Core; s.bpp = 24; }), Rich); },
+        {"core header bpp 16",
+         [] {
+             return WriteBmp(With([](Spec& s) {
+                                 s.header = Header::Core;
+                                 s.bpp = 24;
+                             }),
+                             Rich);
+         },
          [](Bytes& b) { Put16(b, 24, 16); }},
-        {"JPEG inside", BuiltIn4Bit, [](Bytes& b) { Put32(b, Compression, 4); Put16(b, BitCount, 0); }},
-        {"PNG inside", BuiltIn4Bit, [](Bytes& b) { Put32(b, Compression, 5); Put16(b, BitCount, 0); }},
+        {"JPEG inside", BuiltIn4Bit,
+         [](Bytes& b) {
+             Put32(b, Compression, 4);
+             Put16(b, BitCount, 0);
+         }},
+        {"PNG inside", BuiltIn4Bit,
+         [](Bytes& b) {
+             Put32(b, Compression, 5);
+             Put16(b, BitCount, 0);
+         }},
         {"compression 7", BuiltIn4Bit, [](Bytes& b) { Put32(b, Compression, 7); }},
         {"compression 11 (CMYK)", Bits24, [](Bytes& b) { Put32(b, Compression, 11); }},
         {"RLE8 on a 4-bit file", BuiltIn4Bit, [](Bytes& b) { Put32(b, Compression, Rle8); }},
@@ -650,29 +804,95 @@ TEST(BmpReader, DamagedOrUnsupportedFilesAreUnreadable) {
         {"width 0", BuiltIn4Bit, [](Bytes& b) { Put32(b, Width, 0); }},
         {"height 0", BuiltIn4Bit, [](Bytes& b) { Put32(b, Height, 0); }},
         {"height INT_MIN", BuiltIn4Bit, [](Bytes& b) { Put32(b, Height, 0x80000000u); }},
-        {"core height 0", [] { return WriteBmp(With([](Spec& s) { s.header = Header::Core; }), Rich); },
+        {"core height 0",
+         [] { return WriteBmp(With([](Spec& s) { s.header = Header::Core; }), Rich); },
          [](Bytes& b) { Put16(b, 20, 0); }},
         {"red mask 0", Bits16Bitfields, [](Bytes& b) { Put32(b, Masks, 0); }},
         {"red mask with a hole", Bits16Bitfields, [](Bytes& b) { Put32(b, Masks, 0xD800); }},
         {"red mask over green", Bits16Bitfields, [](Bytes& b) { Put32(b, Masks, 0xFC00); }},
         {"mask beyond 16 bits", Bits16Bitfields, [](Bytes& b) { Put32(b, Masks + 8, 0x1F0000); }},
-        {"RLE run past the row", [] { return Rle8Stream({61, 1, 0, 1}); }, none},
-        {"RLE run past the row after others", [] { return Rle8Stream({50, 1, 11, 1, 0, 1}); }, none},
-        {"RLE absolute run past the row", [] { return Rle8Stream({58, 1, 0, 3, 1, 1, 1, 0, 0, 1}); }, none},
-        {"RLE run past the picture", [] { return Rle8Stream(Repeat({0, 0}, 40, {1, 1, 0, 1})); }, none},
-        {"RLE end of line past the picture", [] { return Rle8Stream(Repeat({0, 0}, 41, {0, 1})); }, none},
-        {"RLE delta past the row", [] { return Rle8Stream({0, 2, 61, 0, 0, 1}); }, none},
-        {"RLE delta past the picture", [] { return Rle8Stream({0, 2, 0, 40, 0, 1}); }, none},
-        {"RLE delta past the picture after rows", [] { return Rle8Stream(Repeat({0, 0}, 30, {0, 2, 0, 10, 0, 1})); }, none},
-        {"RLE without end of bitmap", [] { return Rle8Stream(Repeat({60, 1, 0, 0}, 40)); }, none},
-        {"RLE absolute run cut short", [] { return Rle8Stream({0, 5, 1, 1}); }, none},
-        {"RLE absolute run without its pad", [] { return Rle8Stream({0, 3, 1, 1, 1}); }, none},
-        {"RLE delta cut short", [] { return Rle8Stream({0, 2, 5}); }, none},
-        {"RLE8 index past the palette", [] { return Rle8Stream({3, 200, 0, 1}); }, none},
-        {"RLE8 absolute index past the palette", [] { return Rle8Stream({0, 3, 1, 16, 1, 0, 0, 1}); }, none},
-        {"RLE4 index past the palette", [] { return RleFile(Rle4, {4, 0x15, 0, 1}, 4); }, none},
-        {"RLE4 absolute index past the palette", [] { return RleFile(Rle4, {0, 3, 0x12, 0x50, 0, 1}, 4); }, none},
-        {"RLE offset at the very end", Rle8File, [](Bytes& b) { Put32(b, OffBits, uint32_t(b.size())); }},
+        {"RLE run past the row",
+         [] {
+             return Rle8Stream({61, 1, 0, 1});
+         },
+         none},
+        {"RLE run past the row after others",
+         [] {
+             return Rle8Stream({50, 1, 11, 1, 0, 1});
+         },
+         none},
+        {"RLE absolute run past the row",
+         [] {
+             return Rle8Stream({58, 1, 0, 3, 1, 1, 1, 0, 0, 1});
+         },
+         none},
+        {"RLE run past the picture",
+         [] {
+             return Rle8Stream(Repeat({0, 0}, 40, {1, 1, 0, 1}));
+         },
+         none},
+        {"RLE end of line past the picture",
+         [] {
+             return Rle8Stream(Repeat({0, 0}, 41, {0, 1}));
+         },
+         none},
+        {"RLE delta past the row",
+         [] {
+             return Rle8Stream({0, 2, 61, 0, 0, 1});
+         },
+         none},
+        {"RLE delta past the picture",
+         [] {
+             return Rle8Stream({0, 2, 0, 40, 0, 1});
+         },
+         none},
+        {"RLE delta past the picture after rows",
+         [] {
+             return Rle8Stream(Repeat({0, 0}, 30, {0, 2, 0, 10, 0, 1}));
+         },
+         none},
+        {"RLE without end of bitmap",
+         [] {
+             return Rle8Stream(Repeat({60, 1, 0, 0}, 40));
+         },
+         none},
+        {"RLE absolute run cut short",
+         [] {
+             return Rle8Stream({0, 5, 1, 1});
+         },
+         none},
+        {"RLE absolute run without its pad",
+         [] {
+             return Rle8Stream({0, 3, 1, 1, 1});
+         },
+         none},
+        {"RLE delta cut short",
+         [] {
+             return Rle8Stream({0, 2, 5});
+         },
+         none},
+        {"RLE8 index past the palette",
+         [] {
+             return Rle8Stream({3, 200, 0, 1});
+         },
+         none},
+        {"RLE8 absolute index past the palette",
+         [] {
+             return Rle8Stream({0, 3, 1, 16, 1, 0, 0, 1});
+         },
+         none},
+        {"RLE4 index past the palette",
+         [] {
+             return RleFile(Rle4, {4, 0x15, 0, 1}, 4);
+         },
+         none},
+        {"RLE4 absolute index past the palette",
+         [] {
+             return RleFile(Rle4, {0, 3, 0x12, 0x50, 0, 1}, 4);
+         },
+         none},
+        {"RLE offset at the very end", Rle8File,
+         [](Bytes& b) { Put32(b, OffBits, uint32_t(b.size())); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -694,13 +914,18 @@ TEST(BmpReader, DamagedOrUnsupportedFilesAreUnreadable) {
 TEST(BmpReader, EveryCutOfAFileIsUnreadable) {
     const std::vector<std::pair<const char*, Bytes>> files = {
         {"4-bit", BuiltIn4Bit()},
-        {"24-bit top-down", WriteBmp(With([](Spec& s) { s.bpp = 24; s.height = -40; }), Rich)},
+        {"24-bit top-down", WriteBmp(With([](Spec& s) {
+                                         s.bpp = 24;
+                                         s.height = -40;
+                                     }),
+                                     Rich)},
         {"16-bit V5 bit fields", Bits16Bitfields()},
         {"core 8-bit", WriteBmp(With([](Spec& s) {
-             s.header = Header::Core;
-             s.bpp = 8;
-             s.palette.resize(256);
-         }), Rich)},
+                                    s.header = Header::Core;
+                                    s.bpp = 8;
+                                    s.palette.resize(256);
+                                }),
+                                Rich)},
         {"RLE8", Rle8File()},
         {"RLE4", WriteRle(With([](Spec& s) { s.compression = Rle4; }), Rich)},
     };

@@ -29,11 +29,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MapColour,
     ::testing::Values(
         ColourCase{"black", 0x000000, Empty, true}, ColourCase{"lime", 0x00FF00, Player, true},
-        ColourCase{"maroon", 0x800000, Earth, true}, ColourCase{"yellow", 0xFFFF00, YellowEnemy, true},
+        ColourCase{"maroon", 0x800000, Earth, true},
+        ColourCase{"yellow", 0xFFFF00, YellowEnemy, true},
         ColourCase{"olive", 0x808000, OliveEnemy, true}, ColourCase{"gray", 0x808080, Stone, true},
         ColourCase{"teal", 0x008080, Bomb, true}, ColourCase{"blue", 0x0000FF, Diamond, true},
-        ColourCase{"red", 0xFF0000, HardWall, true}, ColourCase{"fuchsia", 0xFF00FF, SoftWall, true},
-        ColourCase{"silver", 0xC0C0C0, BombCrate, true}, ColourCase{"white", 0xFFFFFF, ExtraLife, true},
+        ColourCase{"red", 0xFF0000, HardWall, true},
+        ColourCase{"fuchsia", 0xFF00FF, SoftWall, true},
+        ColourCase{"silver", 0xC0C0C0, BombCrate, true},
+        ColourCase{"white", 0xFFFFFF, ExtraLife, true},
         // The other four standard colours mean nothing.
         ColourCase{"green", 0x008000, Empty, false}, ColourCase{"navy", 0x000080, Empty, false},
         ColourCase{"purple", 0x800080, Empty, false}, ColourCase{"aqua", 0x00FFFF, Empty, false},

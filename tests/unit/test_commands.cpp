@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         LastLevelCase{14, "Поздравляю!!!\r\nВы прошли Уровень 14!\r\nДля продолжения нажмите 'OK'",
                       15, 0, true, "Уровень 15"},
         // Level 15 won: the game is complete, one level past the last, the caption kept.
-        LastLevelCase{15, "Поздравляю!!!\r\nВы прошли все уровни!!!\r\nИгра окончена", 16, 1,
-                      false, "Уровень 15"}),
+        LastLevelCase{15, "Поздравляю!!!\r\nВы прошли все уровни!!!\r\nИгра окончена", 16, 1, false,
+                      "Уровень 15"}),
     [](const ::testing::TestParamInfo<LastLevelCase>& info) {
         return "Level" + std::to_string(info.param.level);
     });

@@ -23,8 +23,12 @@ struct Step {
 };
 Step Tick(const char* cues) { return Step{Step::Tick, 0, {}, cues}; }
 Step Press(uint16_t key, const char* cues) { return Step{Step::Key, key, {}, cues}; }
-Step Ctrl(uint16_t key, const char* cues) { return Step{Step::Key, key, {false, true, false}, cues}; }
-Step Eat(uint16_t key, const char* cues) { return Step{Step::Key, key, {true, false, false}, cues}; }
+Step Ctrl(uint16_t key, const char* cues) {
+    return Step{Step::Key, key, {false, true, false}, cues};
+}
+Step Eat(uint16_t key, const char* cues) {
+    return Step{Step::Key, key, {true, false, false}, cues};
+}
 
 struct CueCase {
     const char* name;
@@ -103,10 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"stone_crushes_an_enemy",
                 {"P.o", "::.", "::Y"},
                 {Tick(""), Tick("enemy_killed"), Tick("landing")}},
-        CueCase{"stone_on_the_player", {".:o", "...", "..P"},
-                {Tick(""), Tick("life_lost")}},
-        CueCase{"blast_on_the_player", {".b.", "...", "::P"},
-                {Tick(""), Tick("blast life_lost")}},
+        CueCase{"stone_on_the_player", {".:o", "...", "..P"}, {Tick(""), Tick("life_lost")}},
+        CueCase{"blast_on_the_player", {".b.", "...", "::P"}, {Tick(""), Tick("blast life_lost")}},
         CueCase{"diamond_eaten", {"P*"}, {Eat(VK_RIGHT, "diamond")}},
         CueCase{"diamond_walked_into", {"P*"}, {Press(VK_RIGHT, "diamond")}},
         CueCase{"bomb_crate_walked_into", {"PB"}, {Press(VK_RIGHT, "bomb_crate")}},
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"extra_life", {"P+"}, {Press(VK_RIGHT, "extra_life")}},
         CueCase{"digging", {"P:"}, {Press(VK_RIGHT, "dig"), Tick(""), Press(VK_DOWN, "dig")}},
         CueCase{"eating_earth", {"P:"}, {Eat(VK_RIGHT, "dig")}},
-        CueCase{"walking_in_a_tunnel", {"P.."}, {Press(VK_RIGHT, ""), Tick(""), Press(VK_RIGHT, "")}},
+        CueCase{
+            "walking_in_a_tunnel", {"P.."}, {Press(VK_RIGHT, ""), Tick(""), Press(VK_RIGHT, "")}},
         CueCase{"turning_at_a_wall", {"P"}, {Press(VK_UP, "")}},
         CueCase{"bomb_thrown", {"P:"}, {Ctrl(VK_RIGHT, "bomb_thrown")}},
         CueCase{"no_bomb_thrown_at_a_diamond", {"P*"}, {Ctrl(VK_RIGHT, "")}},
@@ -122,15 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"bomb_pushed", {"Pb."}, {Press(VK_RIGHT, "push")}},
         CueCase{"stone_against_earth", {"Po:"}, {Press(VK_RIGHT, "")}},
         CueCase{"walking_into_an_enemy", {"PY"}, {Press(VK_RIGHT, "life_lost")}},
-        CueCase{"walking_into_an_enemy_on_the_last_life", {"PY"},
-                {Press(VK_RIGHT, "game_lost")}, 1, 1},
+        CueCase{
+            "walking_into_an_enemy_on_the_last_life", {"PY"}, {Press(VK_RIGHT, "game_lost")}, 1, 1},
         CueCase{"restarting_the_level", {"P"}, {Press(VK_F2, "life_lost")}},
         CueCase{"last_diamond", {"P*"}, {Press(VK_RIGHT, "diamond level_won")}, 1, 3, true},
-        CueCase{"last_diamond_of_the_last_level", {"P*"},
-                {Press(VK_RIGHT, "diamond game_won")}, 15, 3, true},
+        CueCase{"last_diamond_of_the_last_level",
+                {"P*"},
+                {Press(VK_RIGHT, "diamond game_won")},
+                15,
+                3,
+                true},
         // The last enemy killed wins the level from inside the tick.
-        CueCase{"last_enemy_crushed", {"P.o", "::.", "::Y"},
-                {Tick(""), Tick("enemy_killed level_won")}, 1, 3, true}),
+        CueCase{"last_enemy_crushed",
+                {"P.o", "::.", "::Y"},
+                {Tick(""), Tick("enemy_killed level_won")},
+                1,
+                3,
+                true}),
     [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
 TEST(Cues, TheStandInKeepsAFixedNumberAndCountsTheRest) {
@@ -154,9 +165,22 @@ TEST(Cues, GivingThemAllocatesNothing) {
                                    ":::.:......::.",
                                }));
     const Step steps[] = {
-        Press(VK_RIGHT, ""), Tick(""), Eat(VK_RIGHT, ""), Tick(""), Press(VK_RIGHT, ""),
-        Tick(""),            Eat(VK_RIGHT, ""), Tick(""), Press(VK_RIGHT, ""), Tick(""),
-        Ctrl(VK_DOWN, ""),   Tick(""), Press(VK_RIGHT, ""), Tick(""), Tick(""), Tick(""),
+        Press(VK_RIGHT, ""),
+        Tick(""),
+        Eat(VK_RIGHT, ""),
+        Tick(""),
+        Press(VK_RIGHT, ""),
+        Tick(""),
+        Eat(VK_RIGHT, ""),
+        Tick(""),
+        Press(VK_RIGHT, ""),
+        Tick(""),
+        Ctrl(VK_DOWN, ""),
+        Tick(""),
+        Press(VK_RIGHT, ""),
+        Tick(""),
+        Tick(""),
+        Tick(""),
         Tick(""),
     };
     int cues = 0;

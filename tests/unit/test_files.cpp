@@ -123,8 +123,8 @@ TEST_F(Files, NothingButARegularFileCounts) {
     const std::string linkToFifo = Path("level5.bmp");
     ASSERT_EQ(::symlink(fifo.c_str(), linkToFifo.c_str()), 0);
 
-    std::vector<std::string> names = {directory,      fifo,      dangling,   linkToDir,
-                                      linkToFifo,     Path("missing.bmp"), "/dev/null"};
+    std::vector<std::string> names = {
+        directory, fifo, dangling, linkToDir, linkToFifo, Path("missing.bmp"), "/dev/null"};
     if (fs::exists("/dev/zero")) names.push_back("/dev/zero");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -36,8 +36,8 @@ using testing::FormFixture;
                                                      << "," << s.Y << " is off the grid";
             if (w.CellAt(s.X, s.Y) != c.kind)
                 return ::testing::AssertionFailure()
-                       << c.name << " slot " << i << " at " << s.X << "," << s.Y << " stands on kind "
-                       << int(w.CellAt(s.X, s.Y));
+                       << c.name << " slot " << i << " at " << s.X << "," << s.Y
+                       << " stands on kind " << int(w.CellAt(s.X, s.Y));
         }
     }
     if (w.GameHalted == 0 && w.CellAt(w.PlayerX, w.PlayerY) != Player)

@@ -62,7 +62,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     int Tool(const std::string& args, std::string* err = nullptr) const {
-        int code = Shell(std::string("'") + DELVARO_MAP_TOOL + "' " + args + " 2>" + Q(dir_ / "err"));
+        int code =
+            Shell(std::string("'") + DELVARO_MAP_TOOL + "' " + args + " 2>" + Q(dir_ / "err"));
         if (err) *err = Slurp(dir_ / "err");
         return code;
     }
@@ -75,13 +76,14 @@ protected:
         std::string bytes = Slurp(raw);
         std::vector<uint32_t> pixels;
         for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-            pixels.push_back((uint32_t{uint8_t(bytes[i])} << 16) | (uint32_t{uint8_t(bytes[i + 1])} << 8) |
-                             uint8_t(bytes[i + 2]));
+            pixels.push_back((uint32_t{uint8_t(bytes[i])} << 16) |
+                             (uint32_t{uint8_t(bytes[i + 1])} << 8) | uint8_t(bytes[i + 2]));
         return pixels;
     }
 
     // How many of the cell's 900 pixels differ from the tile (or from plain black).
-    int Mismatches(const std::vector<uint32_t>& pixels, int column, int row, const TilePos* tile) const {
+    int Mismatches(const std::vector<uint32_t>& pixels, int column, int row,
+                   const TilePos* tile) const {
         int wrong = 0;
         for (int dy = 0; dy < 30; ++dy)
             for (int dx = 0; dx < 30; ++dx) {
@@ -108,14 +110,15 @@ TEST_F(MapPng, EveryCellIsItsAtlasTileAsTheLevelStartDrawsIt) {
         const TilePos* tile;  // nullptr: plain black
     };
     const Case cases[] = {
-        {0, 0, &TileHardWall},     {59, 39, &TileHardWall},    {1, 1, &TileEarth},
-        {3, 2, nullptr},           {4, 2, &TileStone},         {5, 2, &TileBomb},
-        {6, 2, &TileDiamond},      {7, 2, &TileSoftWall},      {8, 2, &TileBombCrate},
-        {9, 2, &TileExtraLife},    {10, 2, &TileYellowDown},   {11, 2, &TileOliveDown},
-        {12, 2, &TilePlayerDown},  {13, 2, &TileHardWall},     {20, 4, &TileBlack},
+        {0, 0, &TileHardWall},    {59, 39, &TileHardWall},  {1, 1, &TileEarth},
+        {3, 2, nullptr},          {4, 2, &TileStone},       {5, 2, &TileBomb},
+        {6, 2, &TileDiamond},     {7, 2, &TileSoftWall},    {8, 2, &TileBombCrate},
+        {9, 2, &TileExtraLife},   {10, 2, &TileYellowDown}, {11, 2, &TileOliveDown},
+        {12, 2, &TilePlayerDown}, {13, 2, &TileHardWall},   {20, 4, &TileBlack},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mismatches(pixels, c.column, c.row, c.tile), 0) << "cell (" << c.column << "," << c.row << ")";
+        EXPECT_EQ(Mismatches(pixels, c.column, c.row, c.tile), 0)
+            << "cell (" << c.column << "," << c.row << ")";
 }
 
 TEST_F(MapPng, ABitmapDrawsTheSamePictureAsItsText) {

@@ -31,7 +31,8 @@ void Write(const fs::path& path, const std::string& bytes) {
 }
 
 std::string LevelText(int n) {
-    return Slurp(fs::path(DELVARO_SOURCE_DIR) / "assets" / "levels" / ("level" + std::to_string(n) + ".txt"));
+    return Slurp(fs::path(DELVARO_SOURCE_DIR) / "assets" / "levels" /
+                 ("level" + std::to_string(n) + ".txt"));
 }
 
 struct Result {
@@ -54,8 +55,8 @@ protected:
 
     Result Run(const std::string& args) const {
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string command = std::string("'") + DELVARO_MAP_TOOL + "' " + args + " >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
+        std::string command = std::string("'") + DELVARO_MAP_TOOL + "' " + args + " >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
         int status = std::system(command.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return {code, Slurp(out), Slurp(err)};
@@ -64,7 +65,8 @@ protected:
     MapPicture Decode(const fs::path& file) const {
         std::string bytes = Slurp(file);
         MapPicture map{};
-        EXPECT_EQ(ReadMapBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bytes.size(), map),
+        EXPECT_EQ(ReadMapBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                bytes.size(), map),
                   BmpStatus::Ok)
             << file;
         return map;
@@ -79,8 +81,10 @@ TEST_F(MapTool, TextToBitmapAndBackIsTheSameTextForEveryBuiltInLevel) {
     for (int n = 1; n <= 15; ++n) {
         const std::string text = LevelText(n);
         const fs::path bmp = In("level" + std::to_string(n) + ".bmp");
-        Result made = Run("bmp " + Q(fs::path(DELVARO_SOURCE_DIR) / "assets/levels" /
-                                     ("level" + std::to_string(n) + ".txt")) + " " + Q(bmp));
+        Result made = Run("bmp " +
+                          Q(fs::path(DELVARO_SOURCE_DIR) / "assets/levels" /
+                            ("level" + std::to_string(n) + ".txt")) +
+                          " " + Q(bmp));
         ASSERT_EQ(made.code, 0) << made.err;
         EXPECT_EQ(fs::file_size(bmp), 1398u);
         Result back = Run("text " + Q(bmp));
@@ -177,7 +181,9 @@ TEST_F(MapTool, CheckReportsABrokenRingAndUnknownColours) {
     for (size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(r.err.substr(at, end - at));
     ASSERT_EQ(lines.size(), 3u) << r.err;
-    EXPECT_EQ(lines[0].rfind(name + "the ring of hard wall round the edge is broken at (0,0) (0,1)", 0), 0u);
+    EXPECT_EQ(
+        lines[0].rfind(name + "the ring of hard wall round the edge is broken at (0,0) (0,1)", 0),
+        0u);
     EXPECT_EQ(lines[1], name + "no start (the game puts the player at (1,1))");
     EXPECT_EQ(lines[2].rfind(name + "2400 cells of colours the game does not know", 0), 0u);
     Result t = Run("text " + Q(In("green.bmp")));
@@ -199,10 +205,9 @@ TEST_F(MapTool, CheckRefusesWhatTheGameRefuses) {
         {"garbage.bmp", std::string(1398, 'x'), "Не удается загрузить файл"},
         {"cut.bmp", Flat24(60, 40, 0, 0, 0).substr(0, 700), "Не удается загрузить файл"},
     };
-    const char* reasons[] = {"wrong size: 61x40, a level map is 60x40",
-                             "wrong size: 60x41, a level map is 60x40",
-                             "unreadable header: not a bitmap the game reads",
-                             "damaged or unsupported picture data"};
+    const char* reasons[] = {
+        "wrong size: 61x40, a level map is 60x40", "wrong size: 60x41, a level map is 60x40",
+        "unreadable header: not a bitmap the game reads", "damaged or unsupported picture data"};
     int i = 0;
     for (const Case& c : cases) {
         Write(In(c.name), c.bytes);
@@ -342,9 +347,9 @@ TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
 
 TEST_F(MapTool, UsageErrorsExitWithTwo) {
     const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
-    for (const std::string& args : {std::string(""), std::string("frob x"), std::string("text"),
-                                   std::string("check a b"), "bmp " + Q(txt),
-                                   "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24"}) {
+    for (const std::string& args :
+         {std::string(""), std::string("frob x"), std::string("text"), std::string("check a b"),
+          "bmp " + Q(txt), "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24"}) {
         Result r = Run(args);
         EXPECT_EQ(r.code, 2) << "'" << args << "'";
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;

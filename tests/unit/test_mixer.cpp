@@ -94,7 +94,8 @@ TEST(Mixer, AFullSetOfVoicesGivesWayToTheNewestCue) {
     for (int i = 0; i < Mixer::VoiceCount + 1; ++i)
         clips.push_back(Bytes(std::vector<int16_t>(1000, static_cast<int16_t>(1 << i))));
     Mixer m;
-    for (int i = 0; i <= Mixer::VoiceCount; ++i) m.SetClip(static_cast<SoundCue>(i), ClipOf(clips[i]));
+    for (int i = 0; i <= Mixer::VoiceCount; ++i)
+        m.SetClip(static_cast<SoundCue>(i), ClipOf(clips[i]));
     int expected = 0;
     for (int i = 0; i < Mixer::VoiceCount; ++i) {
         m.Play(static_cast<SoundCue>(i));

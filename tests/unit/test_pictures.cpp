@@ -20,9 +20,7 @@ namespace {
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
-    bool operator<(const Rgb& o) const {
-        return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b;
-    }
+    bool operator<(const Rgb& o) const { return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b; }
 };
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
@@ -56,11 +54,19 @@ TEST(AtlasFile, HeaderIsTheKnownUncompressedBottomUpLayout) {
         uint32_t value;
     };
     const Field fields[] = {
-        {"file size", 2, 4, 64854}, {"reserved", 6, 4, 0},       {"pixel offset", 10, 4, 54},
-        {"info size", 14, 4, 40},   {"width", 18, 4, 120},       {"height (bottom-up)", 22, 4, 180},
-        {"planes", 26, 2, 1},       {"bits per pixel", 28, 2, 24}, {"compression", 30, 4, 0},
-        {"image size", 34, 4, 64800}, {"x pixels/metre", 38, 4, 3798},
-        {"y pixels/metre", 42, 4, 3798}, {"palette colours", 46, 4, 0},
+        {"file size", 2, 4, 64854},
+        {"reserved", 6, 4, 0},
+        {"pixel offset", 10, 4, 54},
+        {"info size", 14, 4, 40},
+        {"width", 18, 4, 120},
+        {"height (bottom-up)", 22, 4, 180},
+        {"planes", 26, 2, 1},
+        {"bits per pixel", 28, 2, 24},
+        {"compression", 30, 4, 0},
+        {"image size", 34, 4, 64800},
+        {"x pixels/metre", 38, 4, 3798},
+        {"y pixels/metre", 42, 4, 3798},
+        {"palette colours", 46, 4, 0},
         {"important colours", 50, 4, 0},
     };
     for (const Field& field : fields)
@@ -86,8 +92,10 @@ TEST(AtlasFile, RowsAreStoredBottomUpInBlueGreenRedOrder) {
     };
     for (const Probe& p : probes) {
         const size_t at = 54 + size_t(AtlasHeight - 1 - p.y) * 360 + size_t(p.x) * 3;
-        EXPECT_EQ((Rgb{f[at + 2], f[at + 1], f[at]}), p.colour) << "file bytes at " << p.x << "," << p.y;
-        EXPECT_EQ(pixels[p.y * AtlasWidth + p.x], uint32_t(p.colour.r << 16 | p.colour.g << 8 | p.colour.b))
+        EXPECT_EQ((Rgb{f[at + 2], f[at + 1], f[at]}), p.colour)
+            << "file bytes at " << p.x << "," << p.y;
+        EXPECT_EQ(pixels[p.y * AtlasWidth + p.x],
+                  uint32_t(p.colour.r << 16 | p.colour.g << 8 | p.colour.b))
             << "decoded pixel at " << p.x << "," << p.y;
     }
     // The first stored row is the bottom of the debris-to-earth row: earth fills its square.
@@ -125,7 +133,9 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(decoded_); }
 
-    static Rgb At(TilePos t, int x, int y) { return FromXrgb(atlas_[(t.y + y) * AtlasWidth + t.x + x]); }
+    static Rgb At(TilePos t, int x, int y) {
+        return FromXrgb(atlas_[(t.y + y) * AtlasWidth + t.x + x]);
+    }
     static std::map<Rgb, int> Histogram(TilePos t) {
         std::map<Rgb, int> h;
         for (int y = 0; y < 30; ++y)
@@ -143,12 +153,24 @@ struct Named {
 };
 
 const Named Figures[] = {
-    {"YellowDown", TileYellowDown}, {"YellowRight", TileYellowRight}, {"YellowUp", TileYellowUp},
-    {"YellowLeft", TileYellowLeft}, {"OliveDown", TileOliveDown},     {"OliveRight", TileOliveRight},
-    {"OliveUp", TileOliveUp},       {"OliveLeft", TileOliveLeft},     {"PlayerDown", TilePlayerDown},
-    {"PlayerRight", TilePlayerRight}, {"PlayerUp", TilePlayerUp},     {"PlayerLeft", TilePlayerLeft},
-    {"Stone", TileStone},           {"ExtraLife", TileExtraLife},     {"Diamond", TileDiamond},
-    {"StoneCrush", TileStoneCrush}, {"Bomb", TileBomb},               {"DiamondCrush", TileDiamondCrush},
+    {"YellowDown", TileYellowDown},
+    {"YellowRight", TileYellowRight},
+    {"YellowUp", TileYellowUp},
+    {"YellowLeft", TileYellowLeft},
+    {"OliveDown", TileOliveDown},
+    {"OliveRight", TileOliveRight},
+    {"OliveUp", TileOliveUp},
+    {"OliveLeft", TileOliveLeft},
+    {"PlayerDown", TilePlayerDown},
+    {"PlayerRight", TilePlayerRight},
+    {"PlayerUp", TilePlayerUp},
+    {"PlayerLeft", TilePlayerLeft},
+    {"Stone", TileStone},
+    {"ExtraLife", TileExtraLife},
+    {"Diamond", TileDiamond},
+    {"StoneCrush", TileStoneCrush},
+    {"Bomb", TileBomb},
+    {"DiamondCrush", TileDiamondCrush},
     {"BombCrate", TileBombCrate},
 };
 
@@ -221,12 +243,18 @@ TEST_F(Tiles, MainColoursAppearWhereTheyBelong) {
 // Where one colour carries a tile, it is the commonest colour after the black around it.
 TEST_F(Tiles, MainColourDominates) {
     const std::pair<Named, Rgb> table[] = {
-        {{"YellowDown", TileYellowDown}, {255, 255, 0}}, {{"YellowUp", TileYellowUp}, {255, 255, 0}},
-        {{"OliveDown", TileOliveDown}, {127, 127, 9}},   {{"OliveUp", TileOliveUp}, {127, 127, 9}},
-        {{"PlayerUp", TilePlayerUp}, {255, 0, 0}},        {{"HardWall", TileHardWall}, {255, 64, 0}},
-        {{"Stone", TileStone}, {192, 128, 64}},           {{"ExtraLife", TileExtraLife}, White},
-        {{"Bomb", TileBomb}, {64, 160, 64}},              {{"SoftWall", TileSoftWall}, {255, 0, 255}},
-        {{"BombCrate", TileBombCrate}, {96, 160, 128}},   {{"Earth", TileEarth}, {155, 93, 56}},
+        {{"YellowDown", TileYellowDown}, {255, 255, 0}},
+        {{"YellowUp", TileYellowUp}, {255, 255, 0}},
+        {{"OliveDown", TileOliveDown}, {127, 127, 9}},
+        {{"OliveUp", TileOliveUp}, {127, 127, 9}},
+        {{"PlayerUp", TilePlayerUp}, {255, 0, 0}},
+        {{"HardWall", TileHardWall}, {255, 64, 0}},
+        {{"Stone", TileStone}, {192, 128, 64}},
+        {{"ExtraLife", TileExtraLife}, White},
+        {{"Bomb", TileBomb}, {64, 160, 64}},
+        {{"SoftWall", TileSoftWall}, {255, 0, 255}},
+        {{"BombCrate", TileBombCrate}, {96, 160, 128}},
+        {{"Earth", TileEarth}, {155, 93, 56}},
     };
     for (const auto& [n, main] : table) {
         std::map<Rgb, int> h = Histogram(n.tile);
@@ -373,7 +401,8 @@ TEST(TitleDecoder, AcceptsOnlyThreeComponentPicturesOf400By300) {
     struct Case {
         int w, h, components;
     };
-    for (const Case& c : {Case{300, 400, 3}, Case{401, 300, 3}, Case{400, 299, 3}, Case{400, 300, 1}}) {
+    for (const Case& c :
+         {Case{300, 400, 3}, Case{401, 300, 3}, Case{400, 299, 3}, Case{400, 300, 1}}) {
         const std::vector<uint8_t> j = MakeJpeg(c.w, c.h, c.components);
         EXPECT_FALSE(DecodeTitleJpeg(j.data(), j.size(), pixels.data()))
             << c.w << "x" << c.h << " with " << c.components << " components";
@@ -385,7 +414,8 @@ TEST(TitleDecoder, RefusesDamagedData) {
     const std::vector<uint8_t> good = Bytes(TitleJpeg());
     std::vector<uint32_t> pixels(TitleWidth * TitleHeight);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
-    for (size_t keep : {size_t(2), size_t(100), good.size() / 3, good.size() / 2, good.size() - 2}) {
+    for (size_t keep :
+         {size_t(2), size_t(100), good.size() / 3, good.size() / 2, good.size() - 2}) {
         cases.push_back({"first " + std::to_string(keep) + " bytes",
                          std::vector<uint8_t>(good.begin(), good.begin() + keep)});
     }

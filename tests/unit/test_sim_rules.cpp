@@ -55,11 +55,7 @@ struct SimRules : ::testing::Test {
 TEST_F(SimRules, CrushTileIsForTheCrushingMoveOnly) {
     ASSERT_TRUE(Differ(fx, TileStone, TileStoneCrush));
     ASSERT_TRUE(Differ(fx, TileDiamond, TileDiamondCrush));
-    Start({"o:*:o",
-           ".:.:.",
-           "Y:V:+",
-           ".::::",
-           ":::::::P"});
+    Start({"o:*:o", ".:.:.", "Y:V:+", ".::::", ":::::::P"});
     Tick(2);
     EXPECT_TRUE(Shows(fx, 1, 3, TileStoneCrush));
     EXPECT_TRUE(Shows(fx, 3, 3, TileDiamondCrush));
@@ -79,14 +75,12 @@ TEST_F(SimRules, CrushTileIsForTheCrushingMoveOnly) {
 // Every cell a blast reaches shows debris at once, the diagonal bomb queued for the next
 // tick included; the hard wall inside the blast is not redrawn.
 TEST_F(SimRules, BlastLeavesDebrisAndHardWalls) {
-    Start({"::b::",
-           ":#.b:",
-           ":::b:",
-           ":::::::P"});
+    Start({"::b::", ":#.b:", ":::b:", ":::::::P"});
     Tick(2);
     for (int c = 2; c <= 4; ++c)
         for (int r = 1; r <= 3; ++r)
-            EXPECT_TRUE(Shows(fx, c, r, c == 2 && r == 2 ? TileHardWall : TileDebris)) << c << "," << r;
+            EXPECT_TRUE(Shows(fx, c, r, c == 2 && r == 2 ? TileHardWall : TileDebris))
+                << c << "," << r;
     EXPECT_TRUE(Shows(fx, 5, 3, TileEarth));
 
     Tick();  // the diagonal bomb at 4,3 goes off
@@ -97,10 +91,7 @@ TEST_F(SimRules, BlastLeavesDebrisAndHardWalls) {
 // On the last life a blast that reaches a diamond stops there: the cells before it show
 // debris, the diamond and every cell after it keep their pictures.
 TEST_F(SimRules, BlastStopsAtTheDiamondItReaches) {
-    Start({":b:",
-           ":.:",
-           "*::",
-           ":::::::P"});
+    Start({":b:", ":.:", "*::", ":::::::P"});
     f.WriteCounter(f.Label4, 1);
     Tick(2);
     ASSERT_EQ(w.GameHalted, 1);
@@ -116,11 +107,11 @@ TEST_F(SimRules, BlastStopsAtTheDiamondItReaches) {
 // A blocked enemy shows the direction it has just tried, so one boxed in shows all four in
 // turn; a stepping enemy shows its heading in the new cell and leaves its old cell black.
 TEST_F(SimRules, EnemiesFaceTheWayTheyTried) {
-    Start({"YV:::::::.",
-           ":::::::::Y",
-           ":::::::::::::P"});
-    const TilePos yellow[] = {TileYellowUp, TileYellowRight, TileYellowDown, TileYellowLeft, TileYellowUp};
-    const TilePos olive[] = {TileOliveUp, TileOliveLeft, TileOliveDown, TileOliveRight, TileOliveUp};
+    Start({"YV:::::::.", ":::::::::Y", ":::::::::::::P"});
+    const TilePos yellow[] = {TileYellowUp, TileYellowRight, TileYellowDown, TileYellowLeft,
+                              TileYellowUp};
+    const TilePos olive[] = {TileOliveUp, TileOliveLeft, TileOliveDown, TileOliveRight,
+                             TileOliveUp};
     for (int t = 0; t < 5; ++t) {
         Tick();
         EXPECT_TRUE(Shows(fx, 1, 1, yellow[t])) << "tick " << t + 1;
@@ -183,9 +174,7 @@ TEST_F(SimRules, LandingOnAFullQueueGoesOffATickLater) {
 // A bomb on a blast's diagonal whose chain entry finds the other queue full still leaves
 // its table and its cell: it vanishes without going off.
 TEST_F(SimRules, ChainIntoAFullQueueVanishes) {
-    Start({":::",
-           "::b",
-           ":::::::P"});
+    Start({":::", "::b", ":::::::P"});
     ASSERT_EQ(w.BlastPhase, 1);
     FillWithHarmlessBlasts(w.BlastQueueB);
     EXPECT_FALSE(f.exploy(60, 30));

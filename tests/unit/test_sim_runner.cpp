@@ -86,15 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"start 1 extern\n",
                   "delvaro-sim: line 1: expected \"external\" after the level number, found "
                   "\"extern\""},
-        BadScript{"start 1 external now\n",
-                  "delvaro-sim: line 1: unexpected \"now\" after start"},
+        BadScript{"start 1 external now\n", "delvaro-sim: line 1: unexpected \"now\" after start"},
         BadScript{"firstlevel\n", "delvaro-sim: line 1: firstlevel needs a level number"},
         BadScript{"firstlevel 16\n",
                   "delvaro-sim: line 1: a built-in level number must be 1 to 15, found \"16\""},
         BadScript{"firstlevel 7 external\n",
                   "delvaro-sim: line 1: unexpected \"external\" after firstlevel"},
-        BadScript{"start 3\nbombs\n",
-                  "delvaro-sim: line 2: bombs needs a bomb count from 0 to 99"},
+        BadScript{"start 3\nbombs\n", "delvaro-sim: line 2: bombs needs a bomb count from 0 to 99"},
         BadScript{"start 3\nbombs 100\n",
                   "delvaro-sim: line 2: a bomb count must be a number from 0 to 99, found \"100\""},
         BadScript{"bombs -1\n",
@@ -108,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"answer\n", "delvaro-sim: line 1: answer needs yes or no"},
         BadScript{"answer Yes\n", "delvaro-sim: line 1: answer needs yes or no, found \"Yes\""},
         BadScript{"focus\n", "delvaro-sim: line 1: focus needs lost or gained"},
-        BadScript{"focus away\n", "delvaro-sim: line 1: focus needs lost or gained, found \"away\""},
+        BadScript{"focus away\n",
+                  "delvaro-sim: line 1: focus needs lost or gained, found \"away\""},
         BadScript{"dump all\n",
                   "delvaro-sim: line 1: expected \"objects\" or nothing after dump, found \"all\""},
         BadScript{"close now\n", "delvaro-sim: line 1: unexpected \"now\" after close"},
@@ -165,17 +164,17 @@ TEST_P(SimKeyLine, ModifiersComeInAnyOrder) {
     EXPECT_EQ(command.shift.Alt, c.alt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SimKeyLine,
-    testing::Values(KeyLine{"key Enter", 13, false, false, false},
-                    KeyLine{"key Esc shift", 27, false, true, false},
-                    KeyLine{"key F2 ctrl", 113, true, false, false},
-                    KeyLine{"key Pause alt", 19, false, false, true},
-                    KeyLine{"key Left ctrl shift", 37, true, true, false},
-                    KeyLine{"key Left shift ctrl", 37, true, true, false},
-                    KeyLine{"key Up alt shift ctrl", 38, true, true, true},
-                    KeyLine{"key Right alt ctrl", 39, true, false, true},
-                    KeyLine{"  key   Down\tshift  \r", 40, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(Table, SimKeyLine,
+                         testing::Values(KeyLine{"key Enter", 13, false, false, false},
+                                         KeyLine{"key Esc shift", 27, false, true, false},
+                                         KeyLine{"key F2 ctrl", 113, true, false, false},
+                                         KeyLine{"key Pause alt", 19, false, false, true},
+                                         KeyLine{"key Left ctrl shift", 37, true, true, false},
+                                         KeyLine{"key Left shift ctrl", 37, true, true, false},
+                                         KeyLine{"key Up alt shift ctrl", 38, true, true, true},
+                                         KeyLine{"key Right alt ctrl", 39, true, false, true},
+                                         KeyLine{"  key   Down\tshift  \r", 40, false, true,
+                                                 false}));
 
 // The bomb counter of each dump in the output, in order.
 std::vector<std::string> BombCounters(const std::string& out) {
@@ -186,8 +185,9 @@ std::vector<std::string> BombCounters(const std::string& out) {
 }
 
 TEST(SimRunner, BombsSetsTheCounterOfTheGameInProgressUntilTheNextNewGame) {
-    RunResult r = RunScript("start 2\nbombs 0\ndump\nkey Left ctrl\nkey Up ctrl\ndump\n"
-                            "bombs 99\ndump\nstart 2\ndump\n");
+    RunResult r = RunScript(
+        "start 2\nbombs 0\ndump\nkey Left ctrl\nkey Up ctrl\ndump\n"
+        "bombs 99\ndump\nstart 2\ndump\n");
     EXPECT_EQ(r.status, SimRunner::ExitOk) << r.err;
     EXPECT_EQ(BombCounters(r.out), (std::vector<std::string>{"0", "0", "99", "5"}));
     // With no bombs a throw leaves the map as it was.
@@ -218,7 +218,9 @@ TEST(SimRunner, AByteOrderMarkMayOpenTheScriptOnly) {
     RunResult r = RunScript("\xEF\xBB\xBFstart 1\ndump\n");
     EXPECT_EQ(r.status, SimRunner::ExitOk) << r.err;
     EXPECT_EQ(r.out.rfind("level=1 ", 0), 0u) << r.out;
-    RunResult late = RunScript("start 1\n\xEF\xBB\xBF" "dump\n");
+    RunResult late = RunScript(
+        "start 1\n\xEF\xBB\xBF"
+        "dump\n");
     EXPECT_EQ(late.status, SimRunner::ExitBadScript);
     EXPECT_EQ(late.err.rfind("delvaro-sim: line 2: unknown command", 0), 0u) << late.err;
 }

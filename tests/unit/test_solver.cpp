@@ -124,16 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A stone in a walled corridor is pushed into a pit.
         SmallMap{"push", {"P.o.*#", "###.##"}},
         // Two sealed enemies under stones and one patrolling a corridor.
-        SmallMap{"enemies", {"P::::::::::::::::::", "::::o:::::o::::o::", "::::::::::::::::::",
-                             "::::Y:::::V::::::::", "::::::::::::::::::",
-                             "##########.....Y..###"}},
+        SmallMap{"enemies",
+                 {"P::::::::::::::::::", "::::o:::::o::::o::", "::::::::::::::::::",
+                  "::::Y:::::V::::::::", "::::::::::::::::::", "##########.....Y..###"}},
         // Four enemies in an open hall: bombs or stones from above.
         SmallMap{"hall", {"P::o:::o:::o::::", ":::::::::::::::*", "#....Y..V..Y..V.#"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InScratch, TheSameMapGivesTheSameRun) {
-    const MapSource source =
-        External(WalledMap({"P:::::o::*", "::::::::", "::::::Y", ":::*"}));
+    const MapSource source = External(WalledMap({"P:::::o::*", "::::::::", "::::::Y", ":::*"}));
     const SolveResult a = Solve(source, {}, Quick());
     const SolveResult b = Solve(source, {}, Quick());
     ASSERT_EQ(a.status, SolveResult::Status::Won);
@@ -215,8 +214,8 @@ TEST(Plan, BadLinesAreNamed) {
 
 TEST(Script, FoldsIdleTicksAndPlacesComments) {
     SolveResult r;
-    r.actions = {Action::Wait, Action::Wait, Action::Right, Action::Wait, Action::Wait,
-                 Action::EatDown, Action::ThrowLeft, Action::Left};
+    r.actions = {Action::Wait, Action::Wait,    Action::Right,     Action::Wait,
+                 Action::Wait, Action::EatDown, Action::ThrowLeft, Action::Left};
     r.comments = {{0, "# first"}, {4, "# second"}};
     r.wonOnKey = true;
     EXPECT_EQ(ScriptOf(r, {"# head"}, "start 3"),
@@ -231,8 +230,8 @@ TEST(Playout, ASnapshotPlaysOnAsTheOriginal) {
     s.builtIn = 1;
     std::string message;
     ASSERT_TRUE(game.Start(s, &message));
-    const Action route[] = {Action::Right, Action::Down, Action::Wait, Action::ThrowLeft,
-                            Action::Left, Action::EatDown, Action::Wait, Action::Up};
+    const Action route[] = {Action::Right, Action::Down,    Action::Wait, Action::ThrowLeft,
+                            Action::Left,  Action::EatDown, Action::Wait, Action::Up};
     Snapshot start;
     game.Save(start);
     std::vector<uint64_t> first;
@@ -280,15 +279,17 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
         {"missing.bmp", "delvaro-solve: missing.bmp: Не удается загрузить файл\n"},
         {"dir", "delvaro-solve: dir: Не удается загрузить файл\n"},
         {"short.bmp", "delvaro-solve: short.bmp: Не удается загрузить файл\n"},
-        {"1 --plan plan.txt", "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
+        {"1 --plan plan.txt",
+         "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
         {"1 --plan nowhere", "delvaro-solve: cannot read the plan nowhere\n"},
         {"nostart.txt --quiet",
          "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
         {"nothing.txt --quiet",
          "delvaro-solve: nothing.txt: the map has nothing to win: no diamond and no enemy\n"},
         {"short.txt", "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
-        {"1 2", "delvaro-solve: only one level at a time, found \"2\" after \"1\" (try "
-                "'delvaro-solve --help')\n"},
+        {"1 2",
+         "delvaro-solve: only one level at a time, found \"2\" after \"1\" (try "
+         "'delvaro-solve --help')\n"},
     };
     for (const auto& [args, message] : cases) {
         const Result r = RunSolve(dir_, args);

@@ -72,8 +72,8 @@ TEST_P(BuiltInSound, IsShortStartsAndEndsInSilenceAndNeverClips) {
 
 TEST_P(BuiltInSound, IsTheCommittedFileByteForByte) {
     const SoundCue cue = static_cast<SoundCue>(GetParam());
-    const std::string path =
-        std::string(DELVARO_SOURCE_DIR) + "/assets/sounds/" + std::string(SoundCueName(cue)) + ".wav";
+    const std::string path = std::string(DELVARO_SOURCE_DIR) + "/assets/sounds/" +
+                             std::string(SoundCueName(cue)) + ".wav";
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::vector<char> committed((std::istreambuf_iterator<char>(in)),
@@ -118,7 +118,7 @@ struct WaveShape {
     uint32_t rate = Mixer::Rate;
     bool extraChunk = false;  // an odd-sized chunk before the format
     uint32_t dataBytes = 8;
-    int cut = 0;              // bytes cut off the end
+    int cut = 0;  // bytes cut off the end
     bool readable;
 };
 void PrintTo(const WaveShape& s, std::ostream* os) { *os << s.name; }

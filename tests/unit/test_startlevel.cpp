@@ -149,7 +149,8 @@ protected:
     }
     static void Write(const char* name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     // A game that had level 1 in play, then asks for external level `number`.
     void StartExternal(FormFixture& fx, int number) {

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
                          ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1920, 1080},
                                            ScreenSize{800, 600}, ScreenSize{1366, 768}),
                          [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
                          });
 
 TEST(Layout, TitleTopIs153On768High) {
@@ -103,13 +104,12 @@ TEST_P(CentreViewTest, PutsThePlayersCornerOnTheCentreLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CentreViewTest,
-    ::testing::Values(
-        CentreCase{1024, 768, 30, 30, 482, 354},
-        // (1024 - 1770) / 2 = -373 and (768 - 1170) / 2 = -201: even halves.
-        CentreCase{1024, 768, 1770, 1170, -1258, -786},
-        // Negative odd halves truncate toward zero: (1025 - 1770) / 2 = -372.
-        CentreCase{1025, 769, 1770, 1170, -1257, -785},
-        CentreCase{1024, 768, 420, 90, 92, 294}),
+    ::testing::Values(CentreCase{1024, 768, 30, 30, 482, 354},
+                      // (1024 - 1770) / 2 = -373 and (768 - 1170) / 2 = -201: even halves.
+                      CentreCase{1024, 768, 1770, 1170, -1258, -786},
+                      // Negative odd halves truncate toward zero: (1025 - 1770) / 2 = -372.
+                      CentreCase{1025, 769, 1770, 1170, -1257, -785},
+                      CentreCase{1024, 768, 420, 90, 92, 294}),
     [](const auto& info) {
         const CentreCase& c = info.param;
         return std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + "_at_" +

@@ -355,8 +355,8 @@ void DrawPlayer(Tile& t, Facing f) {
 
 // Bricks of the given size in courses that shift by half a brick; the pattern wraps
 // around the square so that neighbouring squares join up.
-void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, Rgb light,
-                Rgb dark, Rgb grain, uint32_t seed) {
+void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, Rgb light, Rgb dark,
+                Rgb grain, uint32_t seed) {
     Random rnd(seed);
     int y0 = 0;
     for (size_t row = 0; row < courses.size(); ++row) {
@@ -367,8 +367,10 @@ void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, 
                 int u = ((x - shift) % brickW + brickW) % brickW;  // position in the brick
                 int v = y - y0;
                 Rgb c = face;
-                if (v == h - 1 || u == brickW - 1) c = dark;
-                else if (v == 0 || u == 0) c = light;
+                if (v == h - 1 || u == brickW - 1)
+                    c = dark;
+                else if (v == 0 || u == 0)
+                    c = light;
                 t.Put(x, y, c);
             }
         // A few grains on each brick face.
@@ -381,7 +383,8 @@ void DrawBricks(Tile& t, int brickW, const std::vector<int>& courses, Rgb face, 
 }
 
 void DrawHardWall(Tile& t) {
-    DrawBricks(t, 15, {8, 7, 8, 7}, {255, 64, 0}, {255, 160, 128}, {192, 0, 0}, {228, 44, 0}, 0x5eed1);
+    DrawBricks(t, 15, {8, 7, 8, 7}, {255, 64, 0}, {255, 160, 128}, {192, 0, 0}, {228, 44, 0},
+               0x5eed1);
 }
 
 void DrawSoftWall(Tile& t) {
@@ -449,8 +452,8 @@ void FootSparks(Tile& t) {
         t.Put(x, y - 1, Spark);
         t.Put(x, y + 1, Spark);
     }
-    const int rays[][2] = {{4, 24}, {3, 23}, {3, 27}, {2, 28}, {25, 24}, {26, 23}, {26, 27},
-                           {27, 28}, {11, 28}, {19, 28}, {12, 27}, {18, 27}};
+    const int rays[][2] = {{4, 24},  {3, 23},  {3, 27},  {2, 28},  {25, 24}, {26, 23},
+                           {26, 27}, {27, 28}, {11, 28}, {19, 28}, {12, 27}, {18, 27}};
     for (auto& p : rays) t.Put(p[0], p[1], Spark);
 }
 
@@ -469,9 +472,8 @@ Rgb Brighten(Rgb c, int d) {
 void DrawDiamond(Tile& t) {
     const Rgb top{181, 205, 237}, bottom{114, 127, 221}, line{40, 48, 128};
     const double cx = 15.0, cy = 15.0, rx = 12.6, ry = 13.6;
-    Mask gem = Shape([=](double x, double y) {
-        return std::fabs(x - cx) / rx + std::fabs(y - cy) / ry <= 1.0;
-    });
+    Mask gem = Shape(
+        [=](double x, double y) { return std::fabs(x - cx) / rx + std::fabs(y - cy) / ry <= 1.0; });
     Outline(t, gem, line);
     // Shaded from the top row of the gem to its bottom row.
     int y0 = TileSize, y1 = -1;
@@ -534,7 +536,8 @@ void DrawExtraLife(Tile& t) {
     FillBall(t, body, Pearl, 15.0, 16.0, 12.5, 12.0, 0.5, 0.05);
     // Closed happy eyes and a wide smile, pink cheeks.
     const Rgb ink{40, 44, 64}, cheek{255, 168, 196}, mouth{200, 40, 72};
-    const int eyes[][2] = {{9, 14}, {10, 13}, {11, 13}, {12, 14}, {17, 14}, {18, 13}, {19, 13}, {20, 14}};
+    const int eyes[][2] = {{9, 14},  {10, 13}, {11, 13}, {12, 14},
+                           {17, 14}, {18, 13}, {19, 13}, {20, 14}};
     for (auto& p : eyes) t.Put(p[0], p[1], ink);
     Fill(t, Rect(6, 17, 8, 18), cheek);
     Fill(t, Rect(21, 17, 23, 18), cheek);
@@ -567,7 +570,8 @@ void DrawBombCrate(Tile& t) {
     for (int nx : {x0 + 3, x1 - 3})
         for (int ny : {y0 + 3, y1 - 3}) t.Put(nx, ny, line);
     // Small red flame in the middle.
-    const Rgb flame{255, 0, 0}, flameMid{255, 128, 0}, flameCore{255, 232, 96}, flameLine{112, 0, 0};
+    const Rgb flame{255, 0, 0}, flameMid{255, 128, 0}, flameCore{255, 232, 96},
+        flameLine{112, 0, 0};
     Mask outer = Shape([](double x, double y) {
         double dx = x - 15.0, dy = y - 19.0;
         if (dx * dx / (4.6 * 4.6) + dy * dy / (3.6 * 3.6) <= 1.0) return true;
@@ -648,7 +652,7 @@ std::vector<uint8_t> EncodeBitmap(const std::vector<Rgb>& image) {
     h.PixelOffset = BmpHeadersSize;
     h.Width = AtlasWidth;
     h.Height = AtlasHeight;  // positive: bottom-up
-    h.BitsPerPixel = 24;      // no compression, no palette
+    h.BitsPerPixel = 24;     // no compression, no palette
     h.ImageSize = imageBytes;
     h.XPixelsPerMetre = 3798;
     h.YPixelsPerMetre = 3798;

@@ -121,7 +121,8 @@ std::vector<uint8_t> Icon(const std::vector<Colour>& atlas, int size) {
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette, no interlace
     Chunk(out, "IHDR", header);
     std::vector<uint8_t> colours;
-    for (Colour c : palette) colours.insert(colours.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    for (Colour c : palette)
+        colours.insert(colours.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
     Chunk(out, "PLTE", colours);
     Chunk(out, "tRNS", {0});
     Chunk(out, "IDAT", Stored(raw));

@@ -1,4 +1,5 @@
-// Renders the title picture: "Delvaro" in large blue-green letters on black, 400x300, as a progressive JPEG.
+// Renders the title picture: "Delvaro" in large blue-green letters on black, 400x300, as a
+// progressive JPEG.
 //
 // Usage: delvaro-gen-title OUTPUT.jpg
 //
@@ -65,11 +66,11 @@ constexpr double Baseline = 172.0;
 constexpr double Bowl = 18.0;  // radius of the round letters' centre line
 constexpr double Gap = 7.0;    // ink to ink between letters
 
-constexpr double TopC = CapTop + Half;                     // centre line of a cap top
-constexpr double BotC = Baseline - Half;                   // centre line of the baseline
-constexpr double XTopC = BotC - 2 * Bowl;                  // centre line of the x-height
-constexpr double Mid = (XTopC + BotC) / 2;                 // middle of the x-height
-constexpr double Round = 2 * Bowl + Stroke;                // width of o, e, a
+constexpr double TopC = CapTop + Half;       // centre line of a cap top
+constexpr double BotC = Baseline - Half;     // centre line of the baseline
+constexpr double XTopC = BotC - 2 * Bowl;    // centre line of the x-height
+constexpr double Mid = (XTopC + BotC) / 2;   // middle of the x-height
+constexpr double Round = 2 * Bowl + Stroke;  // width of o, e, a
 
 // Each letter adds its strokes with its left ink edge at x and returns its ink width.
 double LetterD(Strokes& s, double x) {
@@ -157,7 +158,8 @@ Rgb Face(double y) {
 // The ornament under the word: a small diamond between two thin rules.
 double OrnamentDistance(double x, double y, double cx, double cy) {
     const double a = 9, b = 11;  // half width and half height of the diamond
-    double rhombus = (std::fabs(x - cx) / a + std::fabs(y - cy) / b - 1) * (a * b / std::hypot(a, b));
+    double rhombus =
+        (std::fabs(x - cx) / a + std::fabs(y - cy) / b - 1) * (a * b / std::hypot(a, b));
     auto rule = [&](double x0, double x1) {
         double k = std::clamp(x, x0, x1);
         return std::hypot(x - k, y - cy) - 1.0;

@@ -25,7 +25,8 @@ extern const size_t map_atlas_bmp_size;
 
 namespace {
 
-void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row, std::vector<uint32_t>& pixels) {
+void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row,
+              std::vector<uint32_t>& pixels) {
     for (int dy = 0; dy < CellSize; ++dy) {
         const uint32_t* src = atlas + (tile.y + dy) * AtlasWidth + tile.x;
         uint32_t* dst = pixels.data() + (row * CellSize + dy) * MapPictureWidth + column * CellSize;
@@ -48,7 +49,8 @@ bool ReadMap(const char* file, MapPicture& map) {
             std::fprintf(stderr, "delvaro-map: %s: %s (the game says \"%s\")\n", file,
                          status == BmpStatus::WrongSize
                              ? ("wrong size: " + std::to_string(info.Width) + "x" +
-                                std::to_string(info.Height) + ", a level map is 60x40").c_str()
+                                std::to_string(info.Height) + ", a level map is 60x40")
+                                   .c_str()
                              : "not a bitmap the game reads",
                          RefusalMessage(status));
             return false;

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/scripted/scripted_platform.h"
 #include "assets/embedded.h"
+#include "platform/scripted/scripted_platform.h"
 #include "ui/form.h"
 #include "world/map_text.h"
 
@@ -52,8 +52,8 @@ struct KeyName {
     uint16_t code;
 };
 constexpr KeyName KeyNames[] = {
-    {"Enter", VK_RETURN}, {"Esc", VK_ESCAPE}, {"F2", VK_F2},     {"Pause", VK_PAUSE},
-    {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"Up", VK_UP},    {"Down", VK_DOWN},
+    {"Enter", VK_RETURN}, {"Esc", VK_ESCAPE},  {"F2", VK_F2}, {"Pause", VK_PAUSE},
+    {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
 };
 
 using Words = std::vector<std::string_view>;
@@ -89,7 +89,8 @@ bool ParseStart(const Words& w, SimCommand* c, std::string* error) {
     // External levels go on past 15 for as long as the files do.
     if (c->flag) {
         if (!ParseNumber(w[1], 1, MaxNumber - 1, &c->first))
-            return Fails(error, "an external level number must be 1 or more, found " + Quoted(w[1]));
+            return Fails(error,
+                         "an external level number must be 1 or more, found " + Quoted(w[1]));
     } else if (!ParseNumber(w[1], 1, BuiltInLevels, &c->first)) {
         return Fails(error, "a built-in level number must be 1 to 15, found " + Quoted(w[1]));
     }
@@ -134,7 +135,8 @@ bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
                      : w[i] == "shift" ? &c->shift.Shift
                      : w[i] == "alt"   ? &c->shift.Alt
                                        : nullptr;
-        if (!held) return Fails(error, "unknown modifier " + Quoted(w[i]) + " (ctrl, shift or alt)");
+        if (!held)
+            return Fails(error, "unknown modifier " + Quoted(w[i]) + " (ctrl, shift or alt)");
         if (*held) return Fails(error, "modifier " + Quoted(w[i]) + " given twice");
         *held = true;
     }
@@ -144,7 +146,8 @@ bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
 
 bool ParseAnswer(const Words& w, SimCommand* c, std::string* error) {
     if (w.size() < 2 || (w[1] != "yes" && w[1] != "no"))
-        return Fails(error, "answer needs yes or no" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
+        return Fails(error,
+                     "answer needs yes or no" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
     c->flag = w[1] == "yes";
     c->kind = SimCommand::Kind::Answer;
     return NoMoreWords(w, 2, error);
@@ -160,8 +163,8 @@ bool ParseTick(const Words& w, SimCommand* c, std::string* error) {
 
 bool ParseFocus(const Words& w, SimCommand* c, std::string* error) {
     if (w.size() < 2 || (w[1] != "lost" && w[1] != "gained"))
-        return Fails(error,
-                     "focus needs lost or gained" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
+        return Fails(
+            error, "focus needs lost or gained" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
     c->flag = w[1] == "gained";
     c->kind = SimCommand::Kind::Focus;
     return NoMoreWords(w, 2, error);
@@ -276,8 +279,8 @@ int SimRunner::Run(std::istream& script) {
     while (ReadScriptLine(script, &line, &tooLong)) {
         ++lineNumber;
         if (tooLong)
-            return Fail(lineNumber, "a line longer than " + std::to_string(MaxLineLength) +
-                                        " characters",
+            return Fail(lineNumber,
+                        "a line longer than " + std::to_string(MaxLineLength) + " characters",
                         ExitBadScript);
         // A UTF-8 byte order mark, as some editors write, is not part of the first line.
         if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
@@ -373,8 +376,8 @@ void SimRunner::Dump() {
          << " moved=" << int(w.MovedThisTick) << " player=" << w.PlayerX << ',' << w.PlayerY
          << " view=" << f.Image1.Left << ',' << f.Image1.Top
          << " pointer=" << Shown(platform_->pointerVisible) << " title=" << Shown(f.image2.Visible)
-         << " help=" << Shown(f.Panel2.Visible) << " caption=\"" << EscapeCaption(f.Label7.Caption())
-         << "\"\n";
+         << " help=" << Shown(f.Panel2.Visible) << " caption=\""
+         << EscapeCaption(f.Label7.Caption()) << "\"\n";
     std::string row(GridColumns, ' ');
     for (int y = 0; y < GridRows; ++y) {
         for (int x = 0; x < GridColumns; ++x)

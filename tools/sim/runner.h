@@ -22,19 +22,19 @@ class TForm1;
 // One parsed line of a script.
 struct SimCommand {
     enum class Kind : uint8_t {
-        Nothing,  // a blank line or a comment
-        Screen,   // screen W H
-        Start,    // start N [external]
-        FirstLevel,  // firstlevel N
-        Bombs,    // bombs N
-        Key,      // key NAME [ctrl] [shift] [alt]
-        Answer,   // answer yes|no
-        Tick,     // tick [N]
-        Focus,    // focus lost|gained
-        Close,    // close
-        Dump,     // dump
+        Nothing,      // a blank line or a comment
+        Screen,       // screen W H
+        Start,        // start N [external]
+        FirstLevel,   // firstlevel N
+        Bombs,        // bombs N
+        Key,          // key NAME [ctrl] [shift] [alt]
+        Answer,       // answer yes|no
+        Tick,         // tick [N]
+        Focus,        // focus lost|gained
+        Close,        // close
+        Dump,         // dump
         DumpObjects,  // dump objects
-        Cues,     // cues
+        Cues,         // cues
     };
     Kind kind = Kind::Nothing;
     int32_t first = 0;   // screen width, level number, tick count, bomb count

@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
         if (arg == "--plan" || arg == "--output" || arg == "--seconds" || arg == "--bombs") {
             std::string v;
             if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
-            if (arg == "--plan") planPath = v;
-            else if (arg == "--output") outputPath = v;
+            if (arg == "--plan")
+                planPath = v;
+            else if (arg == "--output")
+                outputPath = v;
             else if (arg == "--bombs" ? !cli::ParseBounded(v, 0, 99, &bombs)
                                       : !cli::ParseBounded(v, 1, 1000000, &seconds)) {
                 const bool b = arg == "--bombs";
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!quiet)
-        std::cerr << Program << ": won in " << result.actions.size() << " ticks, "
-                  << result.states << " states, " << static_cast<int>(result.seconds) << " s\n";
+        std::cerr << Program << ": won in " << result.actions.size() << " ticks, " << result.states
+                  << " states, " << static_cast<int>(result.seconds) << " s\n";
     return 0;
 }

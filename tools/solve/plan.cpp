@@ -56,12 +56,14 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         Goal g;
         g.line = lineNumber;
-        if (w[0] == "diamond") g.kind = Goal::Kind::Diamond;
-        else if (w[0] == "kill") g.kind = Goal::Kind::Kill;
-        else if (w[0] == "reach") g.kind = Goal::Kind::Reach;
+        if (w[0] == "diamond")
+            g.kind = Goal::Kind::Diamond;
+        else if (w[0] == "kill")
+            g.kind = Goal::Kind::Kill;
+        else if (w[0] == "reach")
+            g.kind = Goal::Kind::Reach;
         else {
-            *error = where + "unknown goal \"" + std::string(w[0]) +
-                     "\" (diamond, kill or reach)";
+            *error = where + "unknown goal \"" + std::string(w[0]) + "\" (diamond, kill or reach)";
             return false;
         }
         if (w.size() != 3) {
@@ -90,8 +92,10 @@ std::string ScriptOf(const SolveResult& result, const std::vector<std::string>& 
     size_t comment = 0;
     int idle = 0;
     auto flush = [&] {
-        if (idle == 1) s += "tick\n";
-        else if (idle > 1) s += "tick " + std::to_string(idle) + "\n";
+        if (idle == 1)
+            s += "tick\n";
+        else if (idle > 1)
+            s += "tick " + std::to_string(idle) + "\n";
         idle = 0;
     };
     const size_t n = result.actions.size();

@@ -184,8 +184,8 @@ int Playout::Remaining() const {
 
 void Playout::Save(Snapshot& s) const {
     WorldState& w = form_->World;
-    const int32_t scalars[] = {w.BlastPhase, w.MovedThisTick, w.PlayerX, w.PlayerY,
-                               Lives(), Bombs(), DiamondsLeft(), YellowLeft(), OliveLeft()};
+    const int32_t scalars[] = {w.BlastPhase, w.MovedThisTick, w.PlayerX,    w.PlayerY,  Lives(),
+                               Bombs(),      DiamondsLeft(),  YellowLeft(), OliveLeft()};
     TableRef refs[7];
     const int n = Tables(w, refs);
     size_t total = sizeof w.Grid + sizeof scalars;

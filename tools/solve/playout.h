@@ -17,9 +17,18 @@ namespace delvaro::solve {
 // the neighbour (Shift) or throw a bomb (Ctrl).
 enum class Action : uint8_t {
     Wait,
-    Left, Right, Up, Down,
-    EatLeft, EatRight, EatUp, EatDown,
-    ThrowLeft, ThrowRight, ThrowUp, ThrowDown,
+    Left,
+    Right,
+    Up,
+    Down,
+    EatLeft,
+    EatRight,
+    EatUp,
+    EatDown,
+    ThrowLeft,
+    ThrowRight,
+    ThrowUp,
+    ThrowDown,
 };
 constexpr int ActionCount = 13;
 
@@ -39,9 +48,9 @@ struct Snapshot {
 
 // The map a playout starts from: a built-in level, or a picture from outside.
 struct MapSource {
-    int builtIn = 0;                  // 1 to 15, or 0 for an external map
-    std::vector<uint8_t> bitmap;      // an external map as a bitmap file's bytes
-    int bombs = -1;                   // the bombs held at the start; -1 a new game's
+    int builtIn = 0;              // 1 to 15, or 0 for an external map
+    std::vector<uint8_t> bitmap;  // an external map as a bitmap file's bytes
+    int bombs = -1;               // the bombs held at the start; -1 a new game's
 };
 
 class Playout {

@@ -67,8 +67,8 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
 // A sub-goal being searched for.
 struct Target {
     enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate } kind;
-    int slot = -1;      // in its table, for the first three
-    int x = 0, y = 0;   // where it is when the search starts
+    int slot = -1;             // in its table, for the first three
+    int x = 0, y = 0;          // where it is when the search starts
     bool anyProgress = false;  // any diamond or enemy taken counts
     int line = 0;              // in the plan
     std::string name;

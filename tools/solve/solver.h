@@ -44,7 +44,7 @@ struct SolveOptions {
     int cellShare = 20;    // no player cell holds more than 1/cellShare of the beam
     int candidates = 6;    // automatic sub-goals tried from one state before giving up
     int safeTicks = 8;     // idle ticks a reached sub-goal must survive
-    const std::atomic<bool>* stop = nullptr;          // set by Ctrl+C
+    const std::atomic<bool>* stop = nullptr;        // set by Ctrl+C
     std::function<void(const Progress&)> progress;  // called a few times a second
 };
 
@@ -56,7 +56,7 @@ struct SolveResult {
     // the given index.
     std::vector<Action> actions;
     std::vector<std::pair<size_t, std::string>> comments;
-    bool wonOnKey = false;  // the last action's key won the level before its tick
+    bool wonOnKey = false;                  // the last action's key won the level before its tick
     int diamondsLeft = 0, enemiesLeft = 0;  // at the end of the run
     uint64_t states = 0;
     double seconds = 0;

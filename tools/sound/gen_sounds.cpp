@@ -103,9 +103,9 @@ void AddNote(Wave& w, double start, double frequency, double level, double decay
     for (int i = first; i < static_cast<int>(w.size()); ++i) {
         const double t = Time(i - first);
         const double p = 2.0 * Pi * frequency * t;
-        const double tone =
-            std::sin(p) + brightness * std::sin(2.0 * p) * std::exp(-t / (decay * 0.4)) +
-            0.5 * brightness * std::sin(3.0 * p) * std::exp(-t / (decay * 0.25));
+        const double tone = std::sin(p) +
+                            brightness * std::sin(2.0 * p) * std::exp(-t / (decay * 0.4)) +
+                            0.5 * brightness * std::sin(3.0 * p) * std::exp(-t / (decay * 0.25));
         w[i] += level * Envelope(t, 0.004, decay) * tone;
     }
 }
@@ -130,7 +130,8 @@ Wave Landing() {
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = Time(i);
         const double thump = body.Step(Glide(t, 150, 52, 0.12)) * Envelope(t, 0.002, 0.055);
-        const double grit = dull2.Step(dull.Step(noise.Next(), 1400), 1400) * Envelope(t, 0.001, 0.018);
+        const double grit =
+            dull2.Step(dull.Step(noise.Next(), 1400), 1400) * Envelope(t, 0.001, 0.018);
         w[i] = thump + 2.2 * grit;
     }
     return w;
@@ -149,8 +150,9 @@ Wave Blast() {
         const double cutoff = Glide(t, 4200, 160, 0.45);
         const double body = roar2.Step(roar1.Step(n, cutoff), cutoff) * Envelope(t, 0.003, 0.16);
         const double snap = (n - crack.Step(n, 2500)) * Envelope(t, 0.001, 0.012);
-        const double low = (rumble.Step(Glide(t, 75, 38, 0.5)) + 0.5 * rumble2.Step(Glide(t, 112, 55, 0.5))) *
-                           Envelope(t, 0.006, 0.22);
+        const double low =
+            (rumble.Step(Glide(t, 75, 38, 0.5)) + 0.5 * rumble2.Step(Glide(t, 112, 55, 0.5))) *
+            Envelope(t, 0.006, 0.22);
         w[i] = std::tanh(1.7 * (2.6 * body + 0.5 * snap + 0.55 * low));
     }
     return w;
@@ -164,8 +166,10 @@ Wave EnemyKilled() {
     Oscillator buzz;
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = Time(i);
-        const double tone = std::tanh(3.0 * buzz.Step(Glide(t, 620, 85, 0.22))) * Envelope(t, 0.003, 0.09);
-        const double wet = splat.Step(noise.Next(), Glide(t, 1800, 400, 0.1), 2.0) * Envelope(t, 0.002, 0.03);
+        const double tone =
+            std::tanh(3.0 * buzz.Step(Glide(t, 620, 85, 0.22))) * Envelope(t, 0.003, 0.09);
+        const double wet =
+            splat.Step(noise.Next(), Glide(t, 1800, 400, 0.1), 2.0) * Envelope(t, 0.002, 0.03);
         w[i] = 0.7 * tone + 1.2 * wet;
     }
     return w;
@@ -215,7 +219,8 @@ Wave BombThrown() {
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = Time(i);
         const double swell = std::sin(Pi * t / length);
-        const double whoosh = air.Step(noise.Next(), Glide(t, 500, 2200, length), 3.0) * swell * swell;
+        const double whoosh =
+            air.Step(noise.Next(), Glide(t, 500, 2200, length), 3.0) * swell * swell;
         const double t2 = t - 0.11;
         const double knock = t2 > 0 ? tap.Step(330) * Envelope(t2, 0.001, 0.015) : 0.0;
         w[i] = 1.3 * whoosh + 0.45 * knock;
@@ -363,12 +368,12 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     PutLittle(b, 36 + dataBytes, 4);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLittle(b, 16, 4);
-    PutLittle(b, 1, 2);          // PCM
-    PutLittle(b, 1, 2);          // mono
+    PutLittle(b, 1, 2);  // PCM
+    PutLittle(b, 1, 2);  // mono
     PutLittle(b, Rate, 4);
     PutLittle(b, Rate * 2, 4);  // bytes a second
-    PutLittle(b, 2, 2);          // bytes a frame
-    PutLittle(b, 16, 2);         // bits a sample
+    PutLittle(b, 2, 2);         // bytes a frame
+    PutLittle(b, 16, 2);        // bits a sample
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     PutLittle(b, dataBytes, 4);
     for (int16_t s : samples) PutLittle(b, static_cast<uint16_t>(s), 2);
