@@ -32,6 +32,12 @@ cmake --build "$dir" --target fuzz_bmp -j"$(nproc)"
 
 # New inputs go to a scratch folder, never into the committed seeds.
 mkdir -p "$probe/found"
-"$dir/tests/fuzz/fuzz_bmp" -max_total_time="$seconds" -artifact_prefix="$dir/" \
-    "$probe/found" "$root/tests/fuzz/corpus"
+# The fuzzer's running commentary goes to a log, shown only when it finds a fault.
+log="$dir/fuzz.log"
+if ! "$dir/tests/fuzz/fuzz_bmp" -max_total_time="$seconds" -artifact_prefix="$dir/" \
+    "$probe/found" "$root/tests/fuzz/corpus" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "fuzz: the bitmap reader failed; the input that did it is in $dir/" >&2
+    exit 1
+fi
 echo "fuzz: $seconds seconds of the bitmap reader without a fault"
