@@ -106,16 +106,9 @@ for program in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim usr/bin
 done
 
 # ---- the installed game's title screen under Xvfb -------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$scratch/xvfb.display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/xvfb.display" ] && break
-    sleep 0.1
-done
-display=$(head -n 1 "$scratch/xvfb.display" 2>/dev/null)
-[ -n "$display" ] || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
+. "$root/tests/xvfb.sh"
+start_xvfb 1024x768 "$scratch"
+xvfb_pid=$started_pid
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 (cd "$scratch" && exec "$dest/usr/games/delvaro") >"$scratch/game.log" 2>&1 &

@@ -42,29 +42,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts an X server with a screen of size $1 and points DISPLAY at it; its process id
-# lands in $started_pid. Xvfb picks a free display number itself and writes it once it
-# accepts clients.
-start_xvfb() {
-    rm -f "$out/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
-        3>"$out/xvfb.display" 2>"$out/xvfb-$1.log" &
-    started_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$out/xvfb.display" ] && break
-        sleep 0.1
-    done
-    display=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
-    if [ -z "$display" ]; then
-        echo "FAIL: Xvfb did not start:"
-        cat "$out/xvfb-$1.log"
-        exit 1
-    fi
-    export DISPLAY=":$display"
-    echo "Xvfb at $1 on $DISPLAY"
-}
-unset WAYLAND_DISPLAY
-start_xvfb 1024x768
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb 1024x768 "$out"
 xvfb_pid=$started_pid
 
 shot="$out/e2e-current.png"
@@ -546,7 +525,7 @@ fi
 
 # ---- 6. a 3840x2160 screen: scale 2, and a new game at the level of --level ---------
 if [ -n "$sim" ] && [ -n "$atlas" ]; then
-    start_xvfb 3840x2160
+    start_xvfb 3840x2160 "$out"
     xvfb_big_pid=$started_pid
     start_game big --level 7
     sleep 0.3

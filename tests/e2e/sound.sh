@@ -24,23 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-rm -f "$out/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$out/xvfb.display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$out/xvfb.display" ] && break
-    sleep 0.1
-done
-display=$(head -n 1 "$out/xvfb.display" 2>/dev/null)
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start:"
-    cat "$out/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-echo "Xvfb on $DISPLAY"
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb 1024x768 "$out"
+xvfb_pid=$started_pid
 
 alive() {
     local s
