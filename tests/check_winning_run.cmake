@@ -4,7 +4,7 @@
 # none: its first two commands are "start N" and "bombs 0". The levels listed here have no
 # such run yet (the solver ran out of bombs or time on them) and still use a new game's.
 cmake_policy(SET CMP0057 NEW)
-set(levels_without_a_run_from_no_bombs 3 11)
+set(levels_without_a_run_from_no_bombs 11)
 if(LEVEL GREATER 1 AND NOT LEVEL IN_LIST levels_without_a_run_from_no_bombs)
   file(STRINGS "${RUN}" lines)
   set(commands "")
