@@ -505,6 +505,10 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             sleep 0.6
             kill "$other_pid" 2>/dev/null
             wait "$other_pid" 2>/dev/null
+            # With no window manager, the focus may fall to the root window when the
+            # other window goes: give it back to the game before the next keys.
+            xdotool windowfocus "$window"
+            sleep 0.3
             snap "$shot"
             cp "$shot" "$out/e2e-held-focus.png"
             k2=$(steps_shown)
