@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/embedded.h"
+#include "tests/unit/file_helpers.h"
 #include "ui/pictures.h"
 #include "ui/tiles.h"
 
@@ -21,11 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Width = 1800, Height = 1200;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int Shell(const std::string& command) {
     int status = std::system(command.c_str());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/file_helpers.h"
 #include "world/bmp_reader.h"
 #include "world/map_text.h"
 
@@ -19,16 +20,6 @@ namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string LevelText(int n) {
     return Slurp(fs::path(DELVARO_SOURCE_DIR) / "assets" / "levels" /

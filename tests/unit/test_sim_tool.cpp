@@ -11,15 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "tests/unit/file_helpers.h"
+
 namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct Result {
     int code;

@@ -18,22 +18,14 @@
 #include "tools/solve/solver.h"
 #include "world/map_text.h"
 
+#include "tests/unit/file_helpers.h"
+
 namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::WalledMap;
 using namespace solve;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 MapSource External(const std::string& text) {
     MapPicture map;
