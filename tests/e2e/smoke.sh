@@ -113,9 +113,20 @@ wait_exit() {
 }
 
 # Esc, then Yes (the default button) to the quit question: the game must end with 0.
-quit_with_esc_and_yes() {  # name [corner of the screen's centre as in wait_centre]
-    xdotool key Escape
-    if ! wait_centre '#D4D0C8' 3000 "${2:-362}" "${3:-300}"; then
+# With a fourth argument, Esc is tried that many times, the game's window given the focus
+# before each: with no window manager, a window that has just gone can leave the keyboard
+# with nobody for a moment.
+quit_with_esc_and_yes() {  # name [corner of the screen's centre as in wait_centre] [tries]
+    local try shown=""
+    for try in $(seq "${4:-1}"); do
+        [ "$try" -gt 1 ] && xdotool windowfocus --sync "$window" && sleep 0.5
+        xdotool key Escape
+        if wait_centre '#D4D0C8' 3000 "${2:-362}" "${3:-300}"; then
+            shown=yes
+            break
+        fi
+    done
+    if [ -z "$shown" ]; then
         fail "$1: Esc showed no question box"
         return
     fi
@@ -519,7 +530,7 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
                 fail "a held arrow and a lost focus: $k2 steps, expected $((k + ticks)) to $((k + ticks + 2))"
             fi
         fi
-        quit_with_esc_and_yes "Esc and Yes after the held key and the box"
+        quit_with_esc_and_yes "Esc and Yes after the held key and the box" 362 300 3
     else
         fail "Enter showed no question box"
     fi
