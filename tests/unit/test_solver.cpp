@@ -268,6 +268,10 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
         {"1 --seconds 0",
          "delvaro-solve: --seconds wants a whole number from 1 to 1000000, not '0' (try "
          "'delvaro-solve --help')\n"},
+        {"1 --width 9",
+         "delvaro-solve: --width wants a whole number from 10 to 100000, not '9' (try "
+         "'delvaro-solve --help')\n"},
+        {"1 --width", "delvaro-solve: --width needs a value (try 'delvaro-solve --help')\n"},
         {"missing.bmp", "delvaro-solve: missing.bmp: Не удается загрузить файл\n"},
         {"dir", "delvaro-solve: dir: Не удается загрузить файл\n"},
         {"short.bmp", "delvaro-solve: short.bmp: Не удается загрузить файл\n"},

@@ -23,8 +23,8 @@ constexpr const char* Program = "delvaro-solve";
 constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
-    "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--seconds N] [--output FILE]\n"
-    "                     [--quiet]\n"
+    "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
+    "                     [--output FILE] [--quiet]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -36,6 +36,9 @@ constexpr const char* Usage =
     "  --bombs N       the bombs the player holds when the level starts, 0 to 99, as\n"
     "                  if carried over (default a new game's 5); the script then sets\n"
     "                  them with \"bombs N\" after its start line\n"
+    "  --width N       the states kept at each tick of a sub-goal's search, 10 to\n"
+    "                  100000 (default 600): wider is slower but finds ways that a\n"
+    "                  narrow search loses, such as waiting for a guard to pass\n"
     "  --seconds N     give up after N seconds (default 600)\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     std::string level, planPath, outputPath;
     int seconds = 600;
     int bombs = -1;
+    int width = 0;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -127,18 +131,22 @@ int main(int argc, char** argv) {
             *into = argv[++i];
             return true;
         };
-        if (arg == "--plan" || arg == "--output" || arg == "--seconds" || arg == "--bombs") {
+        if (arg == "--plan" || arg == "--output" || arg == "--seconds" || arg == "--bombs" ||
+            arg == "--width") {
             std::string v;
             if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
             if (arg == "--plan")
                 planPath = v;
             else if (arg == "--output")
                 outputPath = v;
-            else if (arg == "--bombs" ? !cli::ParseBounded(v, 0, 99, &bombs)
-                                      : !cli::ParseBounded(v, 1, 1000000, &seconds)) {
-                const bool b = arg == "--bombs";
-                cli::RefuseValue(std::cerr, Program, arg, v, b ? 0 : 1, b ? 99 : 1000000);
-                return cli::ExitBadStatus;
+            else {
+                // The bounds of each number option, and where it goes.
+                const bool b = arg == "--bombs", w = arg == "--width";
+                const int low = b ? 0 : w ? 10 : 1, high = b ? 99 : w ? 100000 : 1000000;
+                if (!cli::ParseBounded(v, low, high, b ? &bombs : w ? &width : &seconds)) {
+                    cli::RefuseValue(std::cerr, Program, arg, v, low, high);
+                    return cli::ExitBadStatus;
+                }
             }
         } else if (arg == "--quiet") {
             quiet = true;
@@ -175,6 +183,7 @@ int main(int argc, char** argv) {
     source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
+    if (width > 0) options.beamWidth = width;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
                      " of " + (source.builtIn ? "built-in level " + level : level) +
                      ", found by delvaro-solve");
     if (!planPath.empty()) header.push_back("# with the plan " + planPath);
+    if (width > 0) header.push_back("# and a search " + std::to_string(width) + " states wide");
     std::string start = source.builtIn ? "start " + level : "start 1 external";
     if (bombs >= 0) start += "\nbombs " + std::to_string(bombs);
     const std::string script = solve::ScriptOf(result, header, start);
