@@ -1,11 +1,8 @@
 # Plays a recorded run of a built-in level and checks that it wins without losing a life.
 #   cmake -DSIM=delvaro-sim -DRUN=levelN.sim -DLEVEL=N -DWORK=dir -P check_winning_run.cmake
 # Every level after the first may be entered with no bombs left, so its run must start with
-# none: its first two commands are "start N" and "bombs 0". The levels listed here have no
-# such run yet (the solver ran out of bombs or time on them) and still use a new game's.
-cmake_policy(SET CMP0057 NEW)
-set(levels_without_a_run_from_no_bombs 11)
-if(LEVEL GREATER 1 AND NOT LEVEL IN_LIST levels_without_a_run_from_no_bombs)
+# none: its first two commands are "start N" and "bombs 0".
+if(LEVEL GREATER 1)
   file(STRINGS "${RUN}" lines)
   set(commands "")
   foreach(line IN LISTS lines)
