@@ -61,6 +61,17 @@ for f in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim \
     usr/share/doc/delvaro/changelog.gz; do
     [ -e "$dest/$f" ] || fail "the package holds no /$f"
 done
+# The programs are built hardened: relocations read-only and bound at start, and checked
+# copies and formats.
+before=$failures
+for f in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim usr/bin/delvaro-solve; do
+    readelf -d "$dest/$f" | grep -q 'BIND_NOW' || fail "/$f is not linked with -z now"
+    readelf -lW "$dest/$f" | grep -q 'GNU_RELRO' || fail "/$f has no read-only relocations"
+    readelf -sW --dyn-syms "$dest/$f" | grep -q '__[a-z]*_chk@' ||
+        fail "/$f calls no checked (fortified) function"
+done
+[ "$failures" -eq "$before" ] &&
+    pass "the four programs are linked with -z relro -z now and call checked functions"
 for size in 16 32 48 64 128 256; do
     icon="$dest/usr/share/icons/hicolor/${size}x${size}/apps/delvaro.png"
     got=$(identify -format '%wx%h' "$icon" 2>/dev/null)
