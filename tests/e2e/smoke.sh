@@ -89,9 +89,10 @@ start_game() {  # name [options of the game]
         cat "$out/game-$1.log"
         exit 1
     fi
+    # The first frame is there once the head-up display's white text is, at any scale.
     for _ in $(seq 50); do
         snap "$shot"
-        [ "$(count white 8 5 60 13)" -gt 0 ] && return 0
+        [ "$(count white 8 5 180 39)" -gt 0 ] && return 0
         sleep 0.1
     done
     fail "$1: the head-up display never appeared"
@@ -603,8 +604,34 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     game_pid=""
 fi
 
+# ---- 7. --scale 3 on the same screen: a logical screen of 1280 by 720 ------------------
+if [ -n "$sim" ] && [ -n "$atlas" ]; then
+    start_game scale3 --scale 3
+    sleep 0.3
+    snap "$shot"
+    cp "$shot" "$out/e2e-scale3-title.png"
+    # The title picture at (440, 129) of the logical screen, centred between the panels,
+    # is shown at (1320, 387) in squares of 3 by 3.
+    convert "$shot" -crop 1200x900+1320+387 +repage "$out/title-3x.png"
+    convert "$out/title-3x.png" -sample 400x300! -sample 1200x900! "$out/title-3x-squares.png"
+    squares=$(compare -metric AE "$out/title-3x.png" "$out/title-3x-squares.png" null: 2>&1)
+    lit=$(shot="$out/title-3x.png" nonblack 0 0 1200 900)
+    # Beside it, as far as the automatic scale would have drawn it, all is black.
+    beside=$(nonblack 1020 387 300 900)
+    if [ "$squares" = "0" ] && [ "$lit" -ge 18000 ] && [ "$beside" = "0" ]; then
+        pass "--scale 3: the title picture in 3x3 squares at (1320, 387), black beside it"
+    else
+        fail "--scale 3: the title picture has $squares pixels off its 3x3 squares, $lit lit, $beside lit beside it"
+    fi
+    at_least "--scale 3: \"Жизни:\" in white at three times the size" "$(count white 24 15 180 39)" 300
+    quit_with_esc_and_yes "Esc and Yes at --scale 3" 1770 996
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+fi
+
 echo "screenshots: $out/e2e-title.png $out/e2e-question.png $out/e2e-play.png"
 echo "             $out/e2e-held.png $out/e2e-4k-title.png $out/e2e-4k-play.png"
+echo "             $out/e2e-scale3-title.png"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
