@@ -139,6 +139,23 @@ quit_with_esc_and_yes() {  # name [corner of the screen's centre as in wait_cent
     fi
 }
 
+# Enter, and Yes (the default button) to the new-game question; false, with the failure
+# told, when no question came.
+new_game() {
+    xdotool key Return
+    if ! wait_centre '#D4D0C8' 3000; then
+        fail "Enter showed no question box"
+        return 1
+    fi
+    xdotool key Return
+}
+
+# Ends the game if it still runs.
+stop_game() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=""
+}
+
 # Waits for colour $1 to cover at least $2 pixels of the centre of the screen: the
 # rectangle 300 by 168 at ($3, $4), at (362, 300) unless given.
 wait_centre() {
@@ -277,8 +294,7 @@ if wait_centre '#D4D0C8' 3000; then
 else
     fail "Esc showed no question box"
 fi
-[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 
 # ---- 3. closing the window while the box is open ----------------------------------
 start_game close-in-box
@@ -297,9 +313,7 @@ fi
 # ---- 4. a new game, a few steps, and the player where delvaro-sim puts it ----------
 if [ -n "$sim" ] && [ -n "$atlas" ]; then
     start_game play
-    xdotool key Return
-    if wait_centre '#D4D0C8' 3000; then
-        xdotool key Return
+    if new_game; then
         sleep 0.6
         # Each key comes a few ticks after the last, so each one acts.
         for k in Down Down Right; do
@@ -332,11 +346,8 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
         fi
         at_least "the level caption in white" "$(count white 400 5 224 13)" 20
         quit_with_esc_and_yes "Esc and Yes during a game"
-    else
-        fail "Enter showed no question box"
     fi
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
 fi
 
 # ---- 5. a held arrow walks a cell a tick from the start; P pauses and resumes -----
@@ -401,9 +412,7 @@ steps_shown() {
 }
 if [ -n "$sim" ] && [ -n "$atlas" ]; then
     start_game held
-    xdotool key Return
-    if wait_centre '#D4D0C8' 3000; then
-        xdotool key Return
+    if new_game; then
         sleep 0.6
         # Right from level 1's start runs through eight cells of earth.
         t0=$(date +%s%N)
@@ -456,19 +465,14 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             fi
         fi
         quit_with_esc_and_yes "Esc and Yes after the held key"
-    else
-        fail "Enter showed no question box"
     fi
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
 
     # A box stops a held arrow: Right goes down, Esc's question comes and is answered
     # No, and Right stays down long past the keyboard's own repeat delay, yet the
     # player walks no further.
     start_game held-box
-    xdotool key Return
-    if wait_centre '#D4D0C8' 3000; then
-        xdotool key Return
+    if new_game; then
         sleep 0.6
         t0=$(date +%s%N)
         xdotool keydown Right
@@ -532,11 +536,8 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
             fi
         fi
         quit_with_esc_and_yes "Esc and Yes after the held key and the box" 362 300 3
-    else
-        fail "Enter showed no question box"
     fi
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
 fi
 
 # ---- 6. a 3840x2160 screen: scale 2, and a new game at the level of --level ---------
@@ -600,8 +601,7 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     else
         fail "Enter showed no question box on the big screen"
     fi
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
 fi
 
 # ---- 7. --scale 3 on the same screen: a logical screen of 1280 by 720 ------------------
@@ -625,8 +625,7 @@ if [ -n "$sim" ] && [ -n "$atlas" ]; then
     fi
     at_least "--scale 3: \"Жизни:\" in white at three times the size" "$(count white 24 15 180 39)" 300
     quit_with_esc_and_yes "Esc and Yes at --scale 3" 1770 996
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
 fi
 
 echo "screenshots: $out/e2e-title.png $out/e2e-question.png $out/e2e-play.png"
