@@ -123,6 +123,15 @@ int main(int argc, char** argv) {
     int bombs = -1;
     int width = 0;
     bool quiet = false;
+    // The options that take a whole number, with its bounds.
+    struct NumberOption {
+        const char* name;
+        int low, high;
+        int* value;
+    };
+    const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
+                                    {"--width", 10, 100000, &width},
+                                    {"--seconds", 1, 1000000, &seconds}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return cli::ExitOkStatus;
@@ -131,22 +140,19 @@ int main(int argc, char** argv) {
             *into = argv[++i];
             return true;
         };
-        if (arg == "--plan" || arg == "--output" || arg == "--seconds" || arg == "--bombs" ||
-            arg == "--width") {
+        const NumberOption* number = nullptr;
+        for (const NumberOption& n : numbers)
+            if (arg == n.name) number = &n;
+        if (arg == "--plan" || arg == "--output" || number) {
             std::string v;
             if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
-            if (arg == "--plan")
+            if (arg == "--plan") {
                 planPath = v;
-            else if (arg == "--output")
+            } else if (arg == "--output") {
                 outputPath = v;
-            else {
-                // The bounds of each number option, and where it goes.
-                const bool b = arg == "--bombs", w = arg == "--width";
-                const int low = b ? 0 : w ? 10 : 1, high = b ? 99 : w ? 100000 : 1000000;
-                if (!cli::ParseBounded(v, low, high, b ? &bombs : w ? &width : &seconds)) {
-                    cli::RefuseValue(std::cerr, Program, arg, v, low, high);
-                    return cli::ExitBadStatus;
-                }
+            } else if (!cli::ParseBounded(v, number->low, number->high, number->value)) {
+                cli::RefuseValue(std::cerr, Program, arg, v, number->low, number->high);
+                return cli::ExitBadStatus;
             }
         } else if (arg == "--quiet") {
             quiet = true;
