@@ -1,0 +1,29 @@
+// The labels' typeface in the browser: DejaVu Sans, carried by the site, measured and
+// rendered by the page's canvas into the same coverage masks the desktop draws with.
+#pragma once
+
+#include <string_view>
+
+#include "platform/sdl/raster.h"
+
+namespace delvaro::web {
+
+class FontSet {
+public:
+    FontSet() = default;
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // Width in pixels of one line at the given character height (the em size).
+    int Width(std::string_view line, int charHeight, bool bold = true);
+    // Width of a bold line drawn at `scale` times the character height, in pixels of the
+    // unscaled layout: rounded up, so that the scaled text fits its scaled label.
+    int LogicalWidth(std::string_view line, int charHeight, int scale);
+    // Distance from one line to the next at that height.
+    int LineSkip(int charHeight, bool bold = true);
+    // One line's coverage, its top row at the face's ascent above the baseline; an empty
+    // line gives an empty mask.
+    void Render(std::string_view line, int charHeight, bool bold, bool underline, sdl::Mask* out);
+};
+
+}  // namespace delvaro::web

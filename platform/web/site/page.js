@@ -1,0 +1,136 @@
+// The page around the game: the typeface loaded first, the player's level files (chosen or
+// dropped in, kept for the session), the game's options from the address, and the end.
+'use strict';
+
+(function () {
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var filesShown = document.getElementById('files');
+  var chooser = document.getElementById('chooser');
+
+  // The player's files by name; kept in the session so that "start again" still has them.
+  var files = {};
+  var Stored = 'delvaro.levels';
+
+  function show() {
+    var names = Object.keys(files).sort(function (a, b) {
+      return a.localeCompare(b, undefined, {numeric: true});
+    });
+    filesShown.textContent = names.join(', ');
+  }
+
+  function save() {
+    try {
+      var plain = {};
+      Object.keys(files).forEach(function (name) {
+        var s = '';
+        var bytes = files[name];
+        for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+        plain[name] = btoa(s);
+      });
+      sessionStorage.setItem(Stored, JSON.stringify(plain));
+    } catch (e) {
+      // Without the session's storage the files last as long as the page.
+    }
+  }
+
+  function restore() {
+    try {
+      var plain = JSON.parse(sessionStorage.getItem(Stored) || '{}');
+      Object.keys(plain).forEach(function (name) {
+        var s = atob(plain[name]);
+        var bytes = new Uint8Array(s.length);
+        for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+        files[name] = bytes;
+      });
+    } catch (e) {
+      files = {};
+    }
+    show();
+  }
+
+  // Files of the same name replace the earlier ones. Only a file's name and bytes are kept.
+  function take(list) {
+    var reads = Array.prototype.map.call(list, function (file) {
+      return file.arrayBuffer().then(function (buffer) {
+        files[file.name] = new Uint8Array(buffer);
+      });
+    });
+    return Promise.all(reads).then(function () {
+      save();
+      show();
+      canvas.focus();
+    });
+  }
+
+  document.getElementById('open').addEventListener('click', function () { chooser.click(); });
+  chooser.addEventListener('change', function () {
+    take(chooser.files);
+    chooser.value = '';
+  });
+
+  var depth = 0;
+  document.addEventListener('dragenter', function (e) {
+    e.preventDefault();
+    if (++depth === 1) document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', function () {
+    if (--depth <= 0) {
+      depth = 0;
+      document.body.classList.remove('dragging');
+    }
+  });
+  document.addEventListener('dragover', function (e) { e.preventDefault(); });
+  document.addEventListener('drop', function (e) {
+    e.preventDefault();
+    depth = 0;
+    document.body.classList.remove('dragging');
+    if (e.dataTransfer && e.dataTransfer.files.length) take(e.dataTransfer.files);
+  });
+
+  document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // ?level=N, ?scale=N and ?mute as the desktop game's --level, --scale and --mute.
+  function options() {
+    var args = [];
+    new URLSearchParams(location.search).forEach(function (value, name) {
+      if (name === 'level' || name === 'scale') args.push('--' + name, value);
+      else if (name === 'mute') args.push('--mute');
+    });
+    return args;
+  }
+
+  restore();
+  var stats = {};
+  window.Module = {
+    canvas: canvas,
+    arguments: options(),
+    delvaroFiles: files,
+    delvaroStats: stats,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onFrame: function () {
+      if (stats.firstFrame === undefined) {
+        stats.firstFrame = performance.now();
+        status.textContent = '';
+      }
+    },
+    onEnded: function () {
+      document.getElementById('over').classList.add('shown');
+      document.getElementById('again').focus();
+    },
+  };
+
+  // The typeface first, so that the game measures its labels with it.
+  var faces = [new FontFace('DelvaroBold', 'url(DejaVuSans-Bold.ttf)'),
+               new FontFace('DelvaroRegular', 'url(DejaVuSans.ttf)')];
+  Promise.all(faces.map(function (f) { return f.load(); })).then(function () {
+    faces.forEach(function (f) { document.fonts.add(f); });
+    canvas.focus();
+    var script = document.createElement('script');
+    script.src = 'delvaro.js';
+    document.body.appendChild(script);
+  }, function () {
+    status.textContent = 'Шрифт не загрузился.';
+  });
+})();
