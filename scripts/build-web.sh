@@ -10,7 +10,8 @@ native=${BUILD:-"$root/build"}
 web=${WEB_BUILD:-"$root/build-web"}
 site=${1:-"$web/site"}
 case "$site" in /*) ;; *) site="$PWD/$site" ;; esac
-"$root/scripts/setup.sh" web
+# The test suite builds with what is installed, and installs nothing.
+[ -n "${DELVARO_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh" web
 
 # Emscripten's optimizer needs the acorn module of Debian's node-acorn; a node that does not
 # look in Debian's module folder is pointed at it.
