@@ -114,6 +114,7 @@ mergeInto(LibraryManager.library, {
 
   delvaro_box_opened: function (open) {
     Module['boxOpen'] = !!open;
+    if (open) Module['boxesShown'] = (Module['boxesShown'] || 0) + 1;
   },
 
   delvaro_ticked: function (ticks) {
