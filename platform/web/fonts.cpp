@@ -2,6 +2,7 @@
 #include "platform/web/fonts.h"
 
 #include <cstdint>
+#include <cstring>
 
 extern "C" {
 // Implemented in library.js.
@@ -19,7 +20,24 @@ namespace delvaro::web {
 int FontSet::Width(std::string_view line, int charHeight, bool bold) {
     if (line.empty()) return 0;
     if (charHeight < 1) charHeight = 1;
-    return delvaro_text_measure(line.data(), static_cast<int>(line.size()), charHeight, bold);
+    const bool keep = line.size() <= sizeof(Measured::text) && charHeight < INT16_MAX;
+    if (keep)
+        for (const Measured& m : measured_)
+            if (m.charHeight == charHeight && m.bold == bold && m.length == line.size() &&
+                std::memcmp(m.text, line.data(), line.size()) == 0)
+                return m.width;
+    const int width =
+        delvaro_text_measure(line.data(), static_cast<int>(line.size()), charHeight, bold);
+    if (keep) {
+        Measured& m = measured_[nextEntry_];
+        nextEntry_ = (nextEntry_ + 1) % Kept;
+        std::memcpy(m.text, line.data(), line.size());
+        m.length = static_cast<uint8_t>(line.size());
+        m.charHeight = static_cast<int16_t>(charHeight);
+        m.bold = bold;
+        m.width = width;
+    }
+    return width;
 }
 
 int FontSet::LogicalWidth(std::string_view line, int charHeight, int scale) {
@@ -39,8 +57,8 @@ void FontSet::Render(std::string_view line, int charHeight, bool bold, bool unde
     if (line.empty()) return;
     if (charHeight < 1) charHeight = 1;
     int w = 0, h = 0;
-    delvaro_text_render(line.data(), static_cast<int>(line.size()), charHeight, bold, underline,
-                        &w, &h);
+    delvaro_text_render(line.data(), static_cast<int>(line.size()), charHeight, bold, underline, &w,
+                        &h);
     if (w <= 0 || h <= 0) return;
     out->width = w;
     out->height = h;

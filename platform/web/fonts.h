@@ -2,6 +2,7 @@
 // rendered by the page's canvas into the same coverage masks the desktop draws with.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/sdl/raster.h"
@@ -24,6 +25,20 @@ public:
     // One line's coverage, its top row at the face's ascent above the baseline; an empty
     // line gives an empty mask.
     void Render(std::string_view line, int charHeight, bool bold, bool underline, sdl::Mask* out);
+
+private:
+    // The page measures text slowly, and the game sets the same few texts again and again
+    // (the counters at every change): the widths last measured are kept, without allocating.
+    struct Measured {
+        char text[40];
+        uint8_t length;
+        int16_t charHeight;  // 0 for an empty entry
+        bool bold;
+        int width;
+    };
+    static constexpr int Kept = 64;
+    Measured measured_[Kept] = {};
+    int nextEntry_ = 0;
 };
 
 }  // namespace delvaro::web

@@ -112,9 +112,12 @@ mergeInto(LibraryManager.library, {
     if (Module['onEnded']) Module['onEnded']();
   },
 
-  delvaro_box_opened: function (open) {
+  // What the page's tests see of the boxes: whether one is open, how many were, the text.
+  delvaro_box_opened: function (open, text, length) {
     Module['boxOpen'] = !!open;
-    if (open) Module['boxesShown'] = (Module['boxesShown'] || 0) + 1;
+    if (!open) return;
+    Module['boxesShown'] = (Module['boxesShown'] || 0) + 1;
+    Module['boxText'] = UTF8ToString(text, length);
   },
 
   delvaro_ticked: function (ticks) {

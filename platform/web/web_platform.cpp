@@ -18,7 +18,7 @@ int delvaro_page_active();
 int delvaro_file_size(const char* name);
 int delvaro_file_read(const char* name, uint8_t* buffer, int capacity);
 void delvaro_ended();
-void delvaro_box_opened(int open);
+void delvaro_box_opened(int open, const char* text, int length);
 void delvaro_ticked(double ticks);
 }
 
@@ -345,12 +345,12 @@ void WebPlatform::ShowBox(const sdl::BoxView& box) {
     PutFrame(&r, 1);
 }
 
-int WebPlatform::RunBox(sdl::BoxView& box) {
+int WebPlatform::RunBox(sdl::BoxView& box, std::string_view text) {
     ReleaseArrow();
     Present();
     ShowBox(box);
     inBox_ = true;
-    delvaro_box_opened(1);
+    delvaro_box_opened(1, text.data(), static_cast<int>(text.size()));
     const double opened = emscripten_get_now();
     const int n = box.ButtonCount();
     const bool question = n > 1;
@@ -412,7 +412,7 @@ int WebPlatform::RunBox(sdl::BoxView& box) {
         if (redraw && answer < 0) ShowBox(box);
     }
     inBox_ = false;
-    delvaro_box_opened(0);
+    delvaro_box_opened(0, nullptr, 0);
     // The clock stood still while the box was open.
     if (clockRunning_) deadline_ += emscripten_get_now() - opened;
     form_->Damage.Add(sdl::Covering(box.Bounds(), scale_));
@@ -421,12 +421,12 @@ int WebPlatform::RunBox(sdl::BoxView& box) {
 
 void WebPlatform::ShowMessage(std::string_view text) {
     sdl::BoxView box(fonts_, sdl::BoxKind::Message, text, width_, height_, scale_);
-    RunBox(box);
+    RunBox(box, text);
 }
 
 bool WebPlatform::AskYesNo(std::string_view text) {
     sdl::BoxView box(fonts_, sdl::BoxKind::Question, text, width_, height_, scale_);
-    return RunBox(box) == 0;
+    return RunBox(box, text) == 0;
 }
 
 }  // namespace delvaro::web

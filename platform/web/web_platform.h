@@ -94,7 +94,8 @@ private:
     void CloseForm();
     void PutFrame(const IRect* rects, int count);
     void ShowBox(const sdl::BoxView& box);
-    int RunBox(sdl::BoxView& box);
+    // Runs a box until it is answered: the chosen button, 0 (OK, Yes) or 1 (No).
+    int RunBox(sdl::BoxView& box, std::string_view text);
 
     int requestedScale_ = 0;
     int scale_ = 1;
@@ -109,7 +110,7 @@ private:
 
     Event queue_[QueueCapacity];
     int queueHead_ = 0, queueCount_ = 0;
-    bool active_ = false;  // the application has the focus
+    bool active_ = false;      // the application has the focus
     bool pageActive_ = false;  // as the page last reported it
 
     bool clockRunning_ = false;

@@ -45,7 +45,10 @@ const server = http.createServer((request, response) => {
       response.end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    // Isolated, so that the page's clock measures a tick in 5 µs steps rather than 100.
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             'Cross-Origin-Opener-Policy': 'same-origin',
+                             'Cross-Origin-Embedder-Policy': 'require-corp'});
     response.end(data);
   });
 });
@@ -56,6 +59,8 @@ const args = ['--disable-background-networking', '--disable-component-update', '
               '--no-first-run', '--disable-gpu', `--window-size=${Width},${Height}`,
               '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+// More of the browser's own flags, for trying things out.
+if (process.env.CHROMIUM_FLAGS) args.push(...process.env.CHROMIUM_FLAGS.split(' ').filter(Boolean));
 const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args});
 
 // ---- helpers --------------------------------------------------------------------------
@@ -80,6 +85,7 @@ async function waitFirstFrame(page) {
     window.test = {waiters: [], captureAt: -1, captured: null};
     Module.onTicked = (ticks) => {
       if (ticks === test.captureAt) {
+        test.tickTime = Module._delvaro_stat(1);
         const c = Module.canvas;
         test.captured = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       }
@@ -217,12 +223,12 @@ try {
   const field = referencePicture(run, PlayedTicks, w, h, out);
   const differ = await fieldDifference(page, field.rgb, w, {x: 0, y: Hud, w, h: h - Hud});
   check(differ === 0, `after ${PlayedTicks} ticks of the run the play field is the desktop's (${differ} pixels differ)`);
-  const ticks = await stat(page, 0);
-  const tickTime = await stat(page, 1);
+  const tickTime = await page.evaluate(() => test.tickTime);
+  const isolated = await page.evaluate(() => window.crossOriginIsolated);
   const nativeMs = Number(/ms ([0-9.]+)/.exec(field.said)[1]);
-  figures.push(`a tick of level 1's run: browser ${(1000 * tickTime / ticks).toFixed(1)} µs ` +
-               `(${ticks} ticks, the page's clock has 0.1 ms steps), native ` +
-               `${(1000 * nativeMs / PlayedTicks).toFixed(1)} µs (${PlayedTicks} ticks)`);
+  figures.push(`a tick, the first ${PlayedTicks} of level 1's run: browser ` +
+               `${(1000 * tickTime / PlayedTicks).toFixed(1)} µs (clock steps ` +
+               `${isolated ? '5 µs' : '0.1 ms'}), native ${(1000 * nativeMs / PlayedTicks).toFixed(1)} µs`);
 
   // ---- focus loss pauses, and Pause goes on ----------------------------------------------
   const other = await browser.newPage();
@@ -244,6 +250,12 @@ try {
   await press(page, 'p');
   await sleep(400);
   check(await stat(page, 0) > stoppedAt, 'P goes on');
+  // The same game's later ticks, with the page's code warmed up.
+  const [laterFrom, laterTime] = [await stat(page, 0), await stat(page, 1)];
+  await page.evaluate((n) => test.untilTicks(n), laterFrom + 20);
+  const laterTicks = await stat(page, 0) - laterFrom;
+  figures.push(`a tick, ${laterTicks} later ones (the player standing): browser ` +
+               `${(1000 * (await stat(page, 1) - laterTime) / laterTicks).toFixed(1)} µs`);
 
   // ---- Esc and "Да" end the game --------------------------------------------------------
   await press(page, 'Esc');
@@ -279,6 +291,25 @@ try {
   const ownDiffer = await fieldDifference(drop, ownField.rgb, w, {x: 0, y: Hud, w, h: h - Hud});
   check(ownDiffer === 0, `the dropped "level1.bmp" plays as the desktop plays it (${ownDiffer} pixels differ)`);
   await shot(drop, '8-own-level');
+
+  // A bad file, opened with the chooser, gets the game's own message.
+  const chooser = await drop.$('#chooser');
+  const bad = path.join(levelDir, 'bad', 'level1.bmp');
+  fs.mkdirSync(path.dirname(bad));
+  fs.copyFileSync(path.join(source, 'tests/scenarios/levels/wrong_size.level1.bmp'), bad);
+  const taken = await drop.evaluate(() => Module.filesTaken);
+  await chooser.uploadFile(bad);
+  await drop.waitForFunction((n) => Module.filesTaken > n, {}, taken);
+  await press(drop, 'Enter');
+  await answerBox(drop, 'Enter');
+  await answerBox(drop, 'Enter');
+  await drop.waitForFunction(() => Module.boxOpen === true, {timeout: 5000});
+  const said = await drop.evaluate(() => Module.boxText);
+  const expected = /^message: (.*)$/m.exec(
+      fs.readFileSync(path.join(source, 'tests/scenarios/levels/wrong_size.out'), 'utf8'))[1];
+  check(said.replace(/\r\n/g, '\\n') === expected,
+        `a wrong-sized "level1.bmp" from the file chooser gets the game's message "${said}"`);
+  await answerBox(drop, 'Enter', '9-bad-level-message');
 
   // Started again, the page still has the player's files.
   await press(drop, 'Esc');

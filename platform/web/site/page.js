@@ -59,6 +59,7 @@
     return Promise.all(reads).then(function () {
       save();
       show();
+      window.Module.filesTaken += 1;
       canvas.focus();
     });
   }
@@ -107,6 +108,7 @@
     arguments: options(),
     delvaroFiles: files,
     delvaroStats: stats,
+    filesTaken: 0,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onFrame: function () {
