@@ -40,6 +40,7 @@ mergeInto(LibraryManager.library, {
     c.style.height = (c.height / ratio) + 'px';
     HEAP32[width >> 2] = c.width;
     HEAP32[height >> 2] = c.height;
+    return ratio;
   },
 
   delvaro_put__deps: ['$Delvaro'],

@@ -9,7 +9,8 @@
 
 extern "C" {
 // Implemented in library.js.
-void delvaro_canvas_size(int* width, int* height);
+// The canvas's size in real pixels; returns the real pixels of one of the page's pixels.
+double delvaro_canvas_size(int* width, int* height);
 void delvaro_put(const uint32_t* pixels, int pitch, int x, int y, int w, int h);
 void delvaro_wait(double ms);
 void delvaro_wake();
@@ -34,12 +35,18 @@ void CopyString(char* to, size_t room, const char* from) {
 }  // namespace
 
 bool WebPlatform::Open(std::string* error) {
-    delvaro_canvas_size(&width_, &height_);
+    const double ratio = delvaro_canvas_size(&width_, &height_);
     if (width_ <= 0 || height_ <= 0) {
         *error = "the page has no room for the game";
         return false;
     }
     scale_ = sdl::ChooseScale(width_, height_, requestedScale_);
+    // A screen of dense pixels shows the page enlarged, and the game with it: at least as
+    // many real pixels a logical one as the page has a pixel of its own.
+    if (requestedScale_ == 0) {
+        const int dense = static_cast<int>(ratio);
+        if (dense > scale_) scale_ = sdl::ChooseScale(width_, height_, dense);
+    }
     compositor_.SetScale(scale_);
     frame_.assign(static_cast<size_t>(width_) * height_, ClBlack);
     target_ = sdl::Target{frame_.data(), width_, width_, height_};

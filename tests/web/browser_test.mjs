@@ -67,9 +67,9 @@ const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, he
 const stat = (page, which) => page.evaluate((w) => Module._delvaro_stat(w), which);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function open(address = url) {
+async function open(address = url, density = 1) {
   const page = await browser.newPage();
-  await page.setViewport({width: Width, height: Height});
+  await page.setViewport({width: Width, height: Height, deviceScaleFactor: density});
   page.on('pageerror', (e) => failures.push('page error: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
   await page.goto(address);
@@ -266,6 +266,14 @@ try {
   check(await stat(page, 0) === endedAt, 'Esc and "Да": the game ends, the page says so');
   await shot(page, '6-ended');
   await page.close();
+
+  // ---- a screen of dense pixels: the game twice the size, crisp ---------------------------
+  const dense = await open(url, 2);
+  const denseSize = await dense.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(await stat(dense, 5) === 2 && denseSize[0] === 2 * Width,
+        `at two real pixels a page's pixel the game is drawn at scale 2 (${denseSize.join(' by ')})`);
+  await shot(dense, '10-dense-title');
+  await dense.close();
 
   // ---- a level file dropped in plays -----------------------------------------------------
   const own = path.join(source, 'assets/levels/level2.txt');
