@@ -68,6 +68,11 @@ void WebSound::Mix(int16_t* out, int frames) {
         return;
     }
     mixer_.Mix(out, frames);
+    for (int i = 0; i < frames; ++i)
+        if (out[i] != 0) {
+            ++audible_;
+            break;
+        }
 }
 
 }  // namespace delvaro::web

@@ -33,6 +33,8 @@ public:
 
     // The page's audio callback: `frames` samples of the mix, silence when off.
     void Mix(int16_t* out, int frames);
+    // Buffers mixed with a sound in them, for the page's tests.
+    long long Audible() const { return audible_; }
 
 private:
     Mixer mixer_;
@@ -40,6 +42,7 @@ private:
     bool started_ = false;
     bool on_ = true;
     uint32_t cuedThisEvent_ = 0;
+    long long audible_ = 0;
 };
 
 }  // namespace delvaro::web

@@ -340,6 +340,8 @@ double WebPlatform::Stat(int which) const {
         case 3: return static_cast<double>(lastKeyTick_);
         case 4: return clockRunning_ ? 1 : 0;
         case 5: return scale_;
+        case 6: return static_cast<double>(sound_.Audible());
+        case 7: return sound_.On() ? 1 : 0;
         default: return 0;
     }
 }

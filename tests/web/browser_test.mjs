@@ -230,6 +230,17 @@ try {
                `${(1000 * tickTime / PlayedTicks).toFixed(1)} µs (clock steps ` +
                `${isolated ? '5 µs' : '0.1 ms'}), native ${(1000 * nativeMs / PlayedTicks).toFixed(1)} µs`);
 
+  // ---- the sound: started by the first key, heard, and M ---------------------------------
+  const audio = () => page.evaluate(() => Module.audioContext ? Module.audioContext.state : 'none');
+  check(await audio() === 'running' && await stat(page, 6) > 0,
+        `the first key started the page's audio and the run's sounds were mixed (${await stat(page, 6)} buffers)`);
+  await press(page, 'm');
+  await sleep(100);
+  check(await stat(page, 7) === 0 && await audio() === 'suspended', 'M switches the sound off');
+  await press(page, 'm');
+  await sleep(100);
+  check(await stat(page, 7) === 1 && await audio() === 'running', 'M switches it on again');
+
   // ---- focus loss pauses, and Pause goes on ----------------------------------------------
   const other = await browser.newPage();
   await other.bringToFront();
@@ -251,11 +262,13 @@ try {
   await sleep(400);
   check(await stat(page, 0) > stoppedAt, 'P goes on');
   // The same game's later ticks, with the page's code warmed up.
-  const [laterFrom, laterTime] = [await stat(page, 0), await stat(page, 1)];
+  const [laterFrom, laterTime, laterBusy] = [await stat(page, 0), await stat(page, 1), await busy()];
   await page.evaluate((n) => test.untilTicks(n), laterFrom + 20);
   const laterTicks = await stat(page, 0) - laterFrom;
+  const laterAll = (await busy() - laterBusy) / laterTicks;
   figures.push(`a tick, ${laterTicks} later ones (the player standing): browser ` +
-               `${(1000 * (await stat(page, 1) - laterTime) / laterTicks).toFixed(1)} µs`);
+               `${(1000 * (await stat(page, 1) - laterTime) / laterTicks).toFixed(1)} µs; ` +
+               `the page's whole work an interval (tick, frame, events): ${(1e6 * laterAll).toFixed(0)} µs`);
 
   // ---- Esc and "Да" end the game --------------------------------------------------------
   await press(page, 'Esc');
