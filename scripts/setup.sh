@@ -14,9 +14,10 @@ libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
 test="libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils
 libx11-dev dpkg-dev file lintian desktop-file-utils appstream man-db gzip
 clang-format clang libclang-rt-14-dev"
-# The browser edition: Emscripten (its optimizer needs node-acorn), the typeface the page
-# carries, npm for the browser tests' client and the browser they drive.
-web="emscripten node-acorn chromium"
+# The browser edition: Emscripten (its optimizer needs node-acorn), fontTools to cut the
+# typeface the page carries down to the game's letters, npm for the browser tests' client
+# and the browser they drive.
+web="emscripten node-acorn python3-fonttools chromium"
 # A node that brings its own npm needs no Debian npm (which would replace that node).
 command -v npm >/dev/null 2>&1 || web="$web npm"
 
