@@ -9,7 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 native=${BUILD:-"$root/build"}
 web=${WEB_BUILD:-"$root/build-web"}
 site=${1:-"$web/site"}
-case "$site" in /*) ;; *) site="$PWD/$site" ;; esac
+# Folders named relative to where the script was started.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+native=$(absolute "$native")
+web=$(absolute "$web")
+site=$(absolute "$site")
 # The test suite builds with what is installed, and installs nothing.
 [ -n "${DELVARO_SKIP_SETUP:-}" ] || "$root/scripts/setup.sh" web
 
