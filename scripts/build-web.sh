@@ -3,11 +3,13 @@
 # the DejaVu Sans typeface) into build-web/site, or the folder given, and delvaro-sim for
 # node beside it. Installs Emscripten and what else it needs with setup.sh web.
 #   build-web.sh [SITE_DIR]     environment: BUILD (native build, default build/),
-#                               WEB_BUILD (the Emscripten build, default build-web/)
+#                               WEB_BUILD (the Emscripten build, default build-web/),
+#                               JOBS (parallel jobs, default: one a processor)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=${BUILD:-"$root/build"}
 web=${WEB_BUILD:-"$root/build-web"}
+jobs=${JOBS:-$(nproc)}
 site=${1:-"$web/site"}
 # Folders named relative to where the script was started.
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
@@ -29,7 +31,7 @@ fi
 if [ ! -f "$native/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$native" -j"$(nproc)" --target delvaro-map delvaro-title-pixels
+cmake --build "$native" -j"$jobs" --target delvaro-map delvaro-title-pixels
 
 if [ ! -f "$web/CMakeCache.txt" ]; then
     emcmake cmake -S "$root/platform/web/emscripten" -B "$web" -DCMAKE_BUILD_TYPE=Release \
@@ -37,5 +39,5 @@ if [ ! -f "$web/CMakeCache.txt" ]; then
 elif ! grep -q "^DELVARO_SITE_DIR:PATH=$site\$" "$web/CMakeCache.txt"; then
     cmake "$web" -DDELVARO_SITE_DIR="$site" >/dev/null
 fi
-cmake --build "$web" -j"$(nproc)"
+cmake --build "$web" -j"$jobs"
 echo "The site is in $site; serve it with: python3 -m http.server -d $site 8000"
