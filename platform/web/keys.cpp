@@ -75,7 +75,9 @@ BoxKey BoxKeyOf(const KeyPress& key) {
     if (c == "ArrowLeft" || c == "ArrowUp") return BoxKey::Previous;
     if (c == "ArrowRight" || c == "ArrowDown") return BoxKey::Next;
     if (c == "Tab") return key.shift ? BoxKey::Previous : BoxKey::Next;
-    // The answers' first letters, Latin or Russian, in whatever layout types them.
+    // The answers' first letters, Latin or Russian, in whatever layout types them; with
+    // Ctrl or Alt they are the browser's shortcuts.
+    if (key.ctrl || key.alt) return BoxKey::None;
     const std::string_view k = key.key;
     if (k == "y" || k == "Y" || k == "д" || k == "Д") return BoxKey::Yes;
     if (k == "n" || k == "N" || k == "н" || k == "Н") return BoxKey::No;

@@ -118,9 +118,10 @@ EM_BOOL WebPlatform::OnKey(int type, const EmscriptenKeyboardEvent* k, void* sel
     if (e.kind == Event::Kind::KeyUp && p->heldArrow_ != 0 && p->heldCode_ == e.code)
         p->ReleaseArrow();
     p->Push(e);
-    // The browser keeps its own use of the keys the game reads, but not while the game
-    // is over and the page asks whether to start again.
-    return !p->formClosed_ && (IsGameKey(e.Press()) || p->inBox_);
+    // The browser loses its own use of the keys the game reads (and, in a box, of those
+    // that answer it), but not once the game is over and the page offers to start again.
+    const KeyPress press = e.Press();
+    return !p->formClosed_ && (IsGameKey(press) || (p->inBox_ && BoxKeyOf(press) != BoxKey::None));
 }
 
 EM_BOOL WebPlatform::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
@@ -321,7 +322,7 @@ int WebPlatform::Run() {
     }
     Present();
     CloseForm();
-    sound_.StopAll();
+    sound_.SetOn(false);  // the page's audio rests
     delvaro_ended();
     return 0;
 }

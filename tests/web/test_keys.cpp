@@ -87,6 +87,7 @@ TEST(WebKeys, BoxAnswers) {
         {Key("Tab", "Tab"), BoxKey::Next},
         {Key("ArrowDown", "ArrowDown"), BoxKey::Next},
         {Key("KeyQ", "q"), BoxKey::None},
+        {Key("KeyN", "n", true), BoxKey::None},  // Ctrl+N is the browser's
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoxKeyOf(c.key), c.answer) << c.key.code << " " << c.key.key;
