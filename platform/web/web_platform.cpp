@@ -343,6 +343,7 @@ double WebPlatform::Stat(int which) const {
         case 5: return scale_;
         case 6: return static_cast<double>(sound_.Audible());
         case 7: return sound_.On() ? 1 : 0;
+        case 8: return form_ != nullptr ? form_->World.PlayerX : -1;
         default: return 0;
     }
 }

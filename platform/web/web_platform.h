@@ -58,7 +58,7 @@ public:
     void MixSound(int16_t* out, int frames) { sound_.Mix(out, frames); }
     // Figures the page's tests read: 0 ticks run, 1 their total time in ms, 2 keys
     // handled, 3 the tick the last key came in, 4 the clock on, 5 the scale, 6 buffers of
-    // sound mixed with something audible, 7 the sound on.
+    // sound mixed with something audible, 7 the sound on, 8 the player's column in pixels.
     double Stat(int which) const;
 
 private:
