@@ -72,7 +72,7 @@ void TForm1::LayOutAids() {
     KeyExtras.Left = gapLeft + (Label5.Left - gapLeft - KeyExtras.Width) / 2;
     // Each tile at the left end of its counter, where one or two digits leave room.
     const TLabel* counters[3] = {&Label2, &Label10, &Label11};
-    for (int i = 0; i < 3; ++i) CounterTiles[i].Left = counters[i]->Left - 1;
+    for (int i = 0; i < 3; ++i) CounterTiles[i].Left = counters[i]->Left - 2;
 }
 
 void TForm1::PlaceField(int32_t left, int32_t top) {
