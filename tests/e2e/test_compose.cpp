@@ -361,6 +361,22 @@ TEST(Scale, TheLargestWholeNumberLeavingSixteenHundredByNineHundred) {
             << c.w << "x" << c.h << " asking " << c.requested;
 }
 
+// The largest --scale the game takes: what leaves 1280 by 720, and 1 on smaller screens.
+TEST(Scale, TheLargestAPlayerMayAskLeavesTwelveEightyBySevenTwenty) {
+    struct Case {
+        int w, h, largest;
+    } cases[] = {
+        {800, 600, 1},   {1024, 768, 1},  {1920, 1080, 1},  {2559, 1440, 1},
+        {2560, 1439, 1}, {2560, 1440, 2}, {3840, 2160, 3},  {3840, 1440, 2},
+        {5120, 2880, 4}, {7680, 4320, 6}, {20000, 9000, 8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LargestFittingScale(c.w, c.h), c.largest) << c.w << "x" << c.h;
+        // The scale chosen by itself is never refused.
+        EXPECT_LE(ChooseScale(c.w, c.h, 0), LargestFittingScale(c.w, c.h)) << c.w << "x" << c.h;
+    }
+}
+
 TEST(FrameAreas, SmallChangesStaySeparateAndAMovedFieldBecomesOneRectangle) {
     const IRect whole{0, 0, 1920, 1080};
     struct Case {

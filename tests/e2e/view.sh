@@ -179,19 +179,27 @@ for s in 2 4 8; do
     fi
 done
 
-# Without a device the game says so, unless it was started muted.
+# Without a device the game says so, unless it was started muted: then it says so once
+# M switches the sound on.
 export SDL_AUDIODRIVER=no-such-driver
 start_game mute "$out" --mute
 sleep 0.5
+if [ -s "$out/view-mute.log" ]; then
+    fail "--mute without a device: standard error says: $(cat "$out/view-mute.log")"
+else
+    pass "--mute without a device: nothing on standard error"
+fi
+xdotool key m
+sleep 0.3
 xdotool key Escape
 wait_box 3000 && xdotool key Return
 for _ in $(seq 50); do alive "$game_pid" || break; sleep 0.1; done
 stop_game
 unset SDL_AUDIODRIVER
-if [ -s "$out/view-mute.log" ]; then
-    fail "--mute without a device: standard error says: $(cat "$out/view-mute.log")"
+if [ "$(grep -c . "$out/view-mute.log")" -eq 1 ] && grep -q '^delvaro: no sound: ' "$out/view-mute.log"; then
+    pass "M after --mute without a device: one line, \"$(cat "$out/view-mute.log")\""
 else
-    pass "--mute without a device: nothing on standard error"
+    fail "M after --mute without a device: standard error says: $(cat "$out/view-mute.log")"
 fi
 
 # ---- 2. the edge-held view on level 1 -------------------------------------------------
