@@ -90,8 +90,8 @@ public:
     // "Пауза" over the play field: shown while the player's pause (the pause key, a lost
     // focus) holds a level in play; any start of the clock takes it away.
     void ShowPauseNotice(bool shown);
-    // The title, the help and the prompt back on screen once a game has ended or a
-    // level failed to load, when `TitleAfterGame` asks for it.
+    // A game has ended or a level failed to load: "Пауза" goes, and the title, the
+    // help and the prompt come back on screen when `TitleAfterGame` asks for it.
     void ReturnToTitle();
     // The player's cell on the screen while a level's field is shown there; empty else.
     IRect PlayerCellOnScreen() const;

@@ -93,8 +93,9 @@ void TForm1::SetView(ViewKind kind) {
 void TForm1::ShowPauseNotice(bool shown) { SetLabelVisible(PauseNotice, shown); }
 
 void TForm1::ReturnToTitle() {
-    if (!TitleAfterGame) return;
+    // No level is in play any more, so nothing is paused.
     ShowPauseNotice(false);
+    if (!TitleAfterGame) return;
     SetImageVisible(Image1, false);
     SetImageVisible(image2, true);
     SetPanelVisible(Panel2, true);

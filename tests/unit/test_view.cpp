@@ -262,12 +262,17 @@ TEST(TitleAfterGame, LeftOffTheEndedGameStaysAsDesigned) {
     TForm1& f = fx.f();
     StartTextLevel(f, WalledMap({"P::"}));
     f.WriteCounter(f.Label4, 1);
+    // The focus lost while the last box is open: no pause notice over the ended game.
+    fx.platform.onBox = [&](const auto& box) {
+        if (!box.question) f.ApplicationEvents1Deactivate();
+    };
     fx.platform.QueueAnswer(true);
     f.FormKeyDown(VK_F2, {});
     EXPECT_FALSE(f.Panel2.Visible);
     EXPECT_FALSE(f.image2.Visible);
     EXPECT_TRUE(f.Image1.Visible);
     EXPECT_STREQ(f.Label7.Text, "Уровень 1");
+    EXPECT_FALSE(f.PauseNotice.Visible);
 }
 
 // ---- where a message box may stand ------------------------------------------------
