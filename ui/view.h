@@ -1,4 +1,4 @@
-// The two ways the play field follows the player, and where a message box keeps clear of them.
+// The two ways the play field follows the player, and where a box keeps clear of the player.
 #pragma once
 
 #include <cstdint>
