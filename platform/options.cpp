@@ -16,7 +16,7 @@ const char* const GameUsage =
     "  --level N   every new game starts at built-in level N (1 to 15)\n"
     "  --scale N   show each pixel as N by N screen pixels (1 to 8, and no more\n"
     "              than leaves 1280 by 720; chosen from the screen's size without it)\n"
-    "  --view V    how the map follows the player: centred (the default) keeps the\n"
+    "  --view HOW  how the map follows the player: centred (the default) keeps the\n"
     "              player in the middle; edges stops at the map's edges and shows\n"
     "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
