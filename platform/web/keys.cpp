@@ -52,12 +52,17 @@ bool IsSoundKey(const KeyPress& key) {
     return key.code == "KeyM" || key.key == "m" || key.key == "M";
 }
 
+bool IsViewKey(const KeyPress& key) {
+    return key.code == "KeyV" || key.key == "v" || key.key == "V";
+}
+
 bool IsGameKey(const KeyPress& key) {
     const uint16_t vk = VirtualKey(key);
     if (IsArrow(vk) || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_F2) return true;
     // The letter keys alone; with Ctrl or Alt they stay the browser's shortcuts.
     if (key.ctrl || key.alt) return false;
-    return vk == VK_PAUSE || IsSoundKey(key) || key.code == "Space" || key.code == "Tab";
+    return vk == VK_PAUSE || IsSoundKey(key) || IsViewKey(key) || key.code == "Space" ||
+           key.code == "Tab";
 }
 
 ShiftState Modifiers(const KeyPress& key) {

@@ -24,6 +24,9 @@ uint16_t VirtualKey(const KeyPress& key);
 // M, the key that switches the sound on and off, by its place or its letter.
 bool IsSoundKey(const KeyPress& key);
 
+// V, the key that switches between the centred view and the one held at the map's edges.
+bool IsViewKey(const KeyPress& key);
+
 // True when the browser's own use of the key is to be prevented while the game has it:
 // the keys the game reads, with any modifiers, but not the browser's own shortcuts on
 // other keys (Ctrl+R, F5, F12 and the like reach the browser).

@@ -109,6 +109,10 @@ mergeInto(LibraryManager.library, {
     return n;
   },
 
+  delvaro_failed: function (reason) {
+    if (Module['onFailed']) Module['onFailed'](UTF8ToString(reason));
+  },
+
   delvaro_ended: function () {
     if (Module['onEnded']) Module['onEnded']();
   },

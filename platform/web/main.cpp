@@ -17,6 +17,9 @@ delvaro::web::WebPlatform* Running = nullptr;
 
 extern "C" {
 
+// Implemented in library.js: the page shows why the game could not start.
+void delvaro_failed(const char* reason);
+
 // The page's audio callback asks for the mix here.
 EMSCRIPTEN_KEEPALIVE void delvaro_mix(int16_t* out, int frames) {
     if (Running != nullptr) Running->MixSound(out, frames);
@@ -40,12 +43,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
+        delvaro_failed(error.c_str());
         return 1;
     }
     Running = &platform;
 
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
+    form->View = options.edgeView ? delvaro::ViewKind::Edges : delvaro::ViewKind::Centred;
+    form->TitleAfterGame = true;
     platform.Attach(*form);
     platform.SetSoundOn(!options.mute);
     form->FormCreate();

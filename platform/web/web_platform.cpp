@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sdl/scale.h"
+#include "ui/view.h"
 
 extern "C" {
 // Implemented in library.js.
@@ -40,11 +41,20 @@ bool WebPlatform::Open(std::string* error) {
         *error = "the page has no room for the game";
         return false;
     }
+    const int largest = sdl::LargestFittingScale(width_, height_);
+    if (requestedScale_ > largest) {
+        *error = "scale=" + std::to_string(requestedScale_) + " is too large for this " +
+                 std::to_string(width_) + "x" + std::to_string(height_) +
+                 " page; the largest that fits is " + std::to_string(largest);
+        return false;
+    }
     scale_ = sdl::ChooseScale(width_, height_, requestedScale_);
     // A screen of dense pixels shows the page enlarged, and the game with it: at least as
-    // many real pixels a logical one as the page has a pixel of its own.
+    // many real pixels a logical one as the page has a pixel of its own, as far as the
+    // layout still fits.
     if (requestedScale_ == 0) {
-        const int dense = static_cast<int>(ratio);
+        int dense = static_cast<int>(ratio);
+        if (dense > largest) dense = largest;
         if (dense > scale_) scale_ = sdl::ChooseScale(width_, height_, dense);
     }
     compositor_.SetScale(scale_);
@@ -270,6 +280,13 @@ void WebPlatform::HandleEvent(const Event& e) {
                 if (!e.repeat) sound_.SetOn(!sound_.On());
                 break;
             }
+            // V switches the view, likewise.
+            if (IsViewKey(press)) {
+                if (!e.repeat)
+                    form_->SetView(form_->View == ViewKind::Edges ? ViewKind::Centred
+                                                                  : ViewKind::Edges);
+                break;
+            }
             const uint16_t key = VirtualKey(press);
             if (key == 0) break;
             if (IsArrow(key)) {
@@ -344,6 +361,8 @@ double WebPlatform::Stat(int which) const {
         case 6: return static_cast<double>(sound_.Audible());
         case 7: return sound_.On() ? 1 : 0;
         case 8: return form_ != nullptr ? form_->World.PlayerX : -1;
+        case 9: return form_ != nullptr ? form_->Image1.Left : 0;
+        case 10: return form_ != nullptr ? form_->Image1.Top : 0;
         default: return 0;
     }
 }
@@ -432,6 +451,13 @@ int WebPlatform::RunBox(sdl::BoxView& box, std::string_view text) {
 
 void WebPlatform::ShowMessage(std::string_view text) {
     sdl::BoxView box(fonts_, sdl::BoxKind::Message, text, width_, height_, scale_);
+    // A lost life or a won level: the box leaves the player's cell, and what is around
+    // it, in sight.
+    const IRect player = form_ != nullptr ? form_->PlayerCellOnScreen() : IRect{0, 0, 0, 0};
+    if (!sdl::IsEmpty(player)) {
+        const IRect b = box.Bounds();
+        box.MoveDown(BoxTopAwayFrom(sdl::Scaled(player, scale_), b.h, height_) - b.y);
+    }
     RunBox(box, text);
 }
 

@@ -58,7 +58,8 @@ public:
     void MixSound(int16_t* out, int frames) { sound_.Mix(out, frames); }
     // Figures the page's tests read: 0 ticks run, 1 their total time in ms, 2 keys
     // handled, 3 the tick the last key came in, 4 the clock on, 5 the scale, 6 buffers of
-    // sound mixed with something audible, 7 the sound on, 8 the player's column in pixels.
+    // sound mixed with something audible, 7 the sound on, 8 the player's column in pixels,
+    // 9 and 10 the play field's corner on the screen.
     double Stat(int which) const;
 
 private:

@@ -270,6 +270,18 @@ try {
                `${(1000 * (await stat(page, 1) - laterTime) / laterTicks).toFixed(1)} µs; ` +
                `the page's whole work an interval (tick, frame, events): ${(1e6 * laterAll).toFixed(0)} µs`);
 
+  // ---- V: the view held at the map's edges, and back --------------------------------------
+  const corner = async () => `${await stat(page, 9)},${await stat(page, 10)}`;
+  const centred = await corner();
+  await press(page, 'v');
+  await sleep(100);
+  const edges = await corner();
+  await shot(page, '4-view-edges');
+  await press(page, 'v');
+  await sleep(100);
+  check(edges !== centred && await corner() === centred,
+        `V holds the field at the map's edges (${centred} to ${edges}) and V again centres it`);
+
   // ---- Esc and "Да" end the game --------------------------------------------------------
   await press(page, 'Esc');
   await answerBox(page, 'Enter', '5-quit-question');

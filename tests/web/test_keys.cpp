@@ -55,6 +55,7 @@ TEST(WebKeys, TheBrowsersUseIsPreventedOnlyForTheGamesKeys) {
     EXPECT_TRUE(IsGameKey(Key("Enter", "Enter")));
     EXPECT_TRUE(IsGameKey(Key("KeyP", "p")));
     EXPECT_TRUE(IsGameKey(Key("KeyM", "ь")));
+    EXPECT_TRUE(IsGameKey(Key("KeyV", "м")));
     // The browser's own shortcuts stay the browser's.
     EXPECT_FALSE(IsGameKey(Key("KeyP", "p", true)));  // print
     EXPECT_FALSE(IsGameKey(Key("KeyR", "r", true)));  // reload
@@ -67,6 +68,12 @@ TEST(WebKeys, SoundKeyByPlaceOrLetter) {
     EXPECT_TRUE(IsSoundKey(Key("KeyM", "ь")));
     EXPECT_TRUE(IsSoundKey(Key("Semicolon", "m")));  // a layout with M elsewhere
     EXPECT_FALSE(IsSoundKey(Key("KeyN", "n")));
+}
+
+TEST(WebKeys, ViewKeyByPlaceOrLetter) {
+    EXPECT_TRUE(IsViewKey(Key("KeyV", "v")));
+    EXPECT_TRUE(IsViewKey(Key("KeyV", "м")));
+    EXPECT_FALSE(IsViewKey(Key("KeyB", "b")));
 }
 
 TEST(WebKeys, BoxAnswers) {

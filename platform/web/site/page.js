@@ -91,11 +91,12 @@
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
-  // ?level=N, ?scale=N and ?mute as the desktop game's --level, --scale and --mute.
+  // ?level=N, ?scale=N, ?view=edges and ?mute as the desktop game's --level, --scale,
+  // --view and --mute.
   function options() {
     var args = [];
     new URLSearchParams(location.search).forEach(function (value, name) {
-      if (name === 'level' || name === 'scale') args.push('--' + name, value);
+      if (name === 'level' || name === 'scale' || name === 'view') args.push('--' + name, value);
       else if (name === 'mute') args.push('--mute');
     });
     return args;
@@ -116,6 +117,9 @@
         stats.firstFrame = performance.now();
         status.textContent = '';
       }
+    },
+    onFailed: function (reason) {
+      status.textContent = reason;
     },
     onEnded: function () {
       document.getElementById('over').classList.add('shown');
