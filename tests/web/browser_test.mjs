@@ -121,10 +121,10 @@ async function answerBox(page, key, screenshot) {
 }
 
 // The desktop's picture after `ticks` ticks of `script`, run in `dir`, as RGB rows.
-function referencePicture(script, ticks, width, height, dir) {
+function referencePicture(script, ticks, width, height, dir, pace = 0) {
   const ppm = path.join(out, `reference-${path.basename(script, '.sim')}-${ticks}.ppm`);
-  const said = execFileSync(reference, [script, String(ticks), String(width), String(height), ppm],
-                            {cwd: dir, encoding: 'utf8'});
+  const said = execFileSync(reference, [script, String(ticks), String(width), String(height), ppm,
+                                        String(pace)], {cwd: dir, encoding: 'utf8'});
   const bytes = fs.readFileSync(ppm);
   // "P6\nW H\n255\n"
   let at = 0;
@@ -226,9 +226,14 @@ try {
   const tickTime = await page.evaluate(() => test.tickTime);
   const isolated = await page.evaluate(() => window.crossOriginIsolated);
   const nativeMs = Number(/ms ([0-9.]+)/.exec(field.said)[1]);
+  // The desktop's ticks again, 150 ms apart as the game's clock has them, whose caches are
+  // as cold as the page's.
+  const paced = referencePicture(run, PlayedTicks, w, h, out, 150);
+  const pacedMs = Number(/ms ([0-9.]+)/.exec(paced.said)[1]);
   figures.push(`a tick, the first ${PlayedTicks} of level 1's run: browser ` +
                `${(1000 * tickTime / PlayedTicks).toFixed(1)} µs (clock steps ` +
-               `${isolated ? '5 µs' : '0.1 ms'}), native ${(1000 * nativeMs / PlayedTicks).toFixed(1)} µs`);
+               `${isolated ? '5 µs' : '0.1 ms'}); native ${(1000 * pacedMs / PlayedTicks).toFixed(1)} µs ` +
+               `150 ms apart, ${(1000 * nativeMs / PlayedTicks).toFixed(1)} µs back to back`);
 
   // ---- the sound: started by the first key, heard, and M ---------------------------------
   const audio = () => page.evaluate(() => Module.audioContext ? Module.audioContext.state : 'none');

@@ -1,17 +1,19 @@
 // The desktop's picture of a game state, for the browser tests to hold the page's canvas to.
 //
-//   delvaro_field_reference SCRIPT TICKS WIDTH HEIGHT OUT.ppm
+//   delvaro_field_reference SCRIPT TICKS WIDTH HEIGHT OUT.ppm [PACE_MS]
 //
 // Plays a delvaro-sim script's start, bombs, key, answer and tick lines on a logical screen
 // of WIDTH by HEIGHT until TICKS ticks have run, composes the whole window with the
 // desktop's compositor and writes it as a binary PPM. Level files are read from the
 // working directory. On standard output: the ticks run and the time they took, in ms.
+// With PACE_MS the ticks come that many ms apart, as the game's clock spaces them.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,7 +34,8 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     using namespace delvaro;
-    if (argc != 6) return Fail("usage: SCRIPT TICKS WIDTH HEIGHT OUT.ppm");
+    if (argc != 6 && argc != 7) return Fail("usage: SCRIPT TICKS WIDTH HEIGHT OUT.ppm [PACE_MS]");
+    const int pace = argc == 7 ? std::atoi(argv[6]) : 0;
     std::ifstream script(argv[1]);
     if (!script) return Fail(std::string("cannot read ") + argv[1]);
     const long wanted = std::atol(argv[2]);
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
             case SimCommand::Kind::Answer: platform.QueueAnswer(c.flag); break;
             case SimCommand::Kind::Tick:
                 for (int i = 0; i < c.first && ticks < wanted && platform.clockRunning; ++i) {
+                    if (pace > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace));
                     const auto started = std::chrono::steady_clock::now();
                     form->Timer1Timer();
                     tickTime += std::chrono::duration<double, std::milli>(
