@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
       return Delvaro.scratch;
     },
     files: function () {
-      return Module['delvaroFiles'] || {};
+      return Module['delvaroFiles'] || new Map();
     },
   },
 
@@ -96,13 +96,13 @@ mergeInto(LibraryManager.library, {
 
   delvaro_file_size__deps: ['$Delvaro'],
   delvaro_file_size: function (name) {
-    var f = Delvaro.files()[UTF8ToString(name)];
+    var f = Delvaro.files().get(UTF8ToString(name));
     return f ? f.length : -1;
   },
 
   delvaro_file_read__deps: ['$Delvaro'],
   delvaro_file_read: function (name, buffer, capacity) {
-    var f = Delvaro.files()[UTF8ToString(name)];
+    var f = Delvaro.files().get(UTF8ToString(name));
     if (!f) return -1;
     var n = Math.min(capacity, f.length);
     HEAPU8.set(f.subarray(0, n), buffer);

@@ -8,12 +8,13 @@
   var filesShown = document.getElementById('files');
   var chooser = document.getElementById('chooser');
 
-  // The player's files by name; kept in the session so that "start again" still has them.
-  var files = {};
+  // The player's files by name (a Map: a file may be called anything); kept in the session
+  // so that "start again" still has them.
+  var files = new Map();
   var Stored = 'delvaro.levels';
 
   function show() {
-    var names = Object.keys(files).sort(function (a, b) {
+    var names = Array.from(files.keys()).sort(function (a, b) {
       return a.localeCompare(b, undefined, {numeric: true});
     });
     filesShown.textContent = names.join(', ');
@@ -21,12 +22,11 @@
 
   function save() {
     try {
-      var plain = {};
-      Object.keys(files).forEach(function (name) {
+      var plain = [];
+      files.forEach(function (bytes, name) {
         var s = '';
-        var bytes = files[name];
         for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
-        plain[name] = btoa(s);
+        plain.push([name, btoa(s)]);
       });
       sessionStorage.setItem(Stored, JSON.stringify(plain));
     } catch (e) {
@@ -36,15 +36,15 @@
 
   function restore() {
     try {
-      var plain = JSON.parse(sessionStorage.getItem(Stored) || '{}');
-      Object.keys(plain).forEach(function (name) {
-        var s = atob(plain[name]);
+      var plain = JSON.parse(sessionStorage.getItem(Stored) || '[]');
+      plain.forEach(function (entry) {
+        var s = atob(entry[1]);
         var bytes = new Uint8Array(s.length);
         for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-        files[name] = bytes;
+        files.set(String(entry[0]), bytes);
       });
     } catch (e) {
-      files = {};
+      files.clear();
     }
     show();
   }
@@ -53,7 +53,7 @@
   function take(list) {
     var reads = Array.prototype.map.call(list, function (file) {
       return file.arrayBuffer().then(function (buffer) {
-        files[file.name] = new Uint8Array(buffer);
+        files.set(file.name, new Uint8Array(buffer));
       });
     });
     return Promise.all(reads).then(function () {
@@ -90,6 +90,13 @@
   });
 
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // The game lays itself out once, over the page as it was at the start.
+  var startWidth = window.innerWidth, startHeight = window.innerHeight;
+  window.addEventListener('resize', function () {
+    var same = window.innerWidth === startWidth && window.innerHeight === startHeight;
+    status.textContent = same ? '' : 'Окно изменилось: игра займёт его целиком после перезагрузки (F5).';
+  });
 
   // ?level=N, ?scale=N, ?view=edges and ?mute as the desktop game's --level, --scale,
   // --view and --mute.
