@@ -36,6 +36,7 @@ mergeInto(LibraryManager.library, {
     // The canvas holds the screen's real pixels, shown one for one.
     c.width = Math.max(1, Math.floor(r.width * ratio));
     c.height = Math.max(1, Math.floor(r.height * ratio));
+    // Held at that size from now on, shown one for one and never stretched.
     c.style.width = (c.width / ratio) + 'px';
     c.style.height = (c.height / ratio) + 'px';
     HEAP32[width >> 2] = c.width;

@@ -95,7 +95,7 @@
   var startWidth = window.innerWidth, startHeight = window.innerHeight;
   window.addEventListener('resize', function () {
     var same = window.innerWidth === startWidth && window.innerHeight === startHeight;
-    status.textContent = same ? '' : 'Окно изменилось: игра займёт его целиком после перезагрузки (F5).';
+    status.textContent = same ? '' : 'Окно изменилось: после F5 игра займёт его целиком.';
   });
 
   // ?level=N, ?scale=N, ?view=edges and ?mute as the desktop game's --level, --scale,
