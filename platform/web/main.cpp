@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/options.h"
@@ -34,8 +35,16 @@ EMSCRIPTEN_KEEPALIVE double delvaro_stat(int which) {
 
 int main(int argc, char** argv) {
     delvaro::GameOptions options;
-    auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
-    if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
+    // The options come from the page's address; what is wrong with them is shown there.
+    std::ostringstream complaint;
+    auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, complaint);
+    if (outcome != delvaro::cli::Outcome::Run) {
+        std::string reason = complaint.str();
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        delvaro_failed(reason.c_str());
+        return delvaro::cli::ExitStatus(outcome);
+    }
 
     // It lives as long as the page: the page's callbacks may still come after the game.
     static delvaro::web::WebPlatform platform;
