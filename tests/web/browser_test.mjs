@@ -82,7 +82,13 @@ async function waitFirstFrame(page) {
                              Module.delvaroStats.firstFrame !== undefined, {timeout: 30000});
   // Ticks counted and the frame caught right after a given tick has been put on the canvas.
   await page.evaluate(() => {
-    window.test = {waiters: [], captureAt: -1, captured: null};
+    window.test = {waiters: [], captureAt: -1, captured: null, put: 0};
+    // The pixels put on the canvas, to see that a frame puts only what changed.
+    const onFrame = Module.onFrame;
+    Module.onFrame = (x, y, w, h) => {
+      test.put += w * h;
+      onFrame(x, y, w, h);
+    };
     Module.onTicked = (ticks) => {
       if (ticks === test.captureAt) {
         test.tickTime = Module._delvaro_stat(1);
@@ -218,7 +224,11 @@ try {
 
   const run = path.join(source, 'assets/levels/runs/level1.sim');
   await page.evaluate((n) => { test.captureAt = n; }, PlayedTicks);
+  const putFrom = await page.evaluate(() => test.put);
   await play(page, runSteps(run), PlayedTicks);
+  const putShare = (await page.evaluate(() => test.put) - putFrom) / PlayedTicks / (w * h);
+  check(putShare < 0.25, `a tick of the run puts only what changed: on average ` +
+                         `${(100 * putShare).toFixed(1)} % of the canvas`);
   await shot(page, '3-level1-played');
   const field = referencePicture(run, PlayedTicks, w, h, out);
   const differ = await fieldDifference(page, field.rgb, w, {x: 0, y: Hud, w, h: h - Hud});
