@@ -25,6 +25,11 @@ inline bool IsSoundKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_M || key.sym == SDLK_m;
 }
 
+// H, the key that offers to show how the level is won, by its place or its letter.
+inline bool IsShowMeKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_H || key.sym == SDLK_h;
+}
+
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
 
