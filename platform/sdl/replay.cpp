@@ -22,11 +22,10 @@ void SdlPlatform::BeginReplay(Tape tape, bool holdAtEnd) {
     if (form_ == nullptr) return;
     ReleaseArrow();
     sound_.StopAll();
-    auto replay = std::make_unique<Replay>();
-    replay->tape = std::move(tape);
+    auto replay = std::make_unique<Replay>(std::move(tape));
     replay->holdAtEnd = holdAtEnd;
     replay->pointerWas = pointerVisible_;
-    // The tape has a window of its own; the player's stands aside, untouched.
+    // The tape has a window model of its own; the player's stands aside, untouched.
     replay->form = std::make_unique<TForm1>(*this);
     playerForm_ = form_;
     replay_ = std::move(replay);
@@ -54,10 +53,8 @@ void SdlPlatform::EndReplay() {
 uint64_t SdlPlatform::ReplayWake() const {
     const Replay& r = *replay_;
     if (r.paused) return UINT64_MAX;
-    if (r.ended || r.next >= r.tape.steps.size())
-        return r.holdAtEnd ? UINT64_MAX : r.endedAt + EndMoment;
-    if (r.tape.steps[r.next].command.kind == SimCommand::Kind::Tick && clockRunning_)
-        return deadline_;
+    if (r.player.Ended()) return r.holdAtEnd || r.endedAt == 0 ? UINT64_MAX : r.endedAt + EndMoment;
+    if (r.player.NextIsTick() && clockRunning_) return deadline_;
     return 0;
 }
 
@@ -68,8 +65,7 @@ bool SdlPlatform::StepReplay(uint64_t now) {
         return true;
     }
     if (r.paused) return false;
-    if (!r.ended && r.next >= r.tape.steps.size()) r.ended = true;
-    if (r.ended) {
+    if (r.player.Ended()) {
         if (r.endedAt == 0) {
             r.endedAt = now;
             if (r.holdAtEnd) {
@@ -77,6 +73,7 @@ bool SdlPlatform::StepReplay(uint64_t now) {
                             FinalCounters(*form_).c_str());
                 std::fflush(stdout);
             }
+            return true;
         }
         if (!r.holdAtEnd && now >= r.endedAt + EndMoment) {
             EndReplay();
@@ -84,35 +81,15 @@ bool SdlPlatform::StepReplay(uint64_t now) {
         }
         return false;
     }
-    const SimCommand& c = r.tape.steps[r.next].command;
-    sound_.BeginEvent();
-    switch (c.kind) {
-        case SimCommand::Kind::Answer:
-            r.answers.push_back(c.flag);
-            ++r.next;
-            return true;
-        case SimCommand::Kind::Tick:
-            // A stopped clock lets the rest of the run pass with nothing to do.
-            if (!clockRunning_) {
-                r.ticksDone = 0;
-                ++r.next;
-                return true;
-            }
-            if (now < deadline_) return false;
-            deadline_ += Interval();
-            if (deadline_ <= now) deadline_ = now + Interval();
-            form_->Timer1Timer();
-            if (replay_ && ++replay_->ticksDone >= c.first) {
-                replay_->ticksDone = 0;
-                ++replay_->next;
-            }
-            return true;
-        default:
-            PlayOnForm(*form_, c);
-            if (c.kind == SimCommand::Kind::Close) r.ended = true;
-            ++r.next;
-            return true;
+    // A tick waits for the end of the clock's interval; everything else plays at once.
+    if (r.player.NextIsTick() && clockRunning_) {
+        if (now < deadline_) return false;
+        deadline_ += Interval();
+        if (deadline_ <= now) deadline_ = now + Interval();
     }
+    sound_.BeginEvent();
+    r.player.Step(*form_, clockRunning_);
+    return true;
 }
 
 bool SdlPlatform::ReplayKey(const SDL_Keysym& key) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "assets/embedded.h"
 #include "platform/files.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
@@ -212,7 +211,7 @@ void SdlPlatform::DeliverKey(uint16_t key, ShiftState shift) {
 void SdlPlatform::RequestQuit() {
     // The quit confirmed inside a tape ends the tape, not the program.
     if (replay_)
-        replay_->ended = true;
+        replay_->player.QuitAsked();
     else
         quit_ = true;
 }
@@ -359,13 +358,8 @@ bool SdlPlatform::FinishTape() {
 
 void SdlPlatform::OfferWinningRun() {
     TForm1& f = *form_;
+    if (!CanShowWinningRun(f)) return;
     const int n = f.World.LevelNumber;
-    // Only in a built-in level in play.
-    if (f.Panel2.Visible || f.World.GameHalted != 0 || f.World.ExternalLevels != 0 || n < 1 ||
-        n > BuiltInLevels)
-        return;
-    const EmbeddedFile run = WinningRun(n);
-    if (run.data == nullptr) return;
     const bool wasRunning = f.Timer1.Enabled;
     if (!f.AskWithClockStopped("Показать, как пройти уровень?")) return;
     // The game waits, paused, as after any box; the tape says so with a pause.
@@ -375,9 +369,8 @@ void SdlPlatform::OfferWinningRun() {
     }
     Tape tape;
     std::string error;
-    const std::string name = "the winning run of level " + std::to_string(n);
-    if (!ReadTape(std::string_view(reinterpret_cast<const char*>(run.data), run.size), name, &tape,
-                  &error)) {
+    // The runs are tested with the game; should one still fail, the game waits paused.
+    if (!LoadWinningRun(n, &tape, &error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         return;
     }
@@ -506,11 +499,7 @@ bool SdlPlatform::AskYesNo(std::string_view text) {
                 surface_ ? surface_->h : screenHeight_, scale_);
     if (replay_) {
         // The tape was checked before it played: each question finds its answer.
-        bool yes = false;
-        if (!replay_->answers.empty()) {
-            yes = replay_->answers.front();
-            replay_->answers.pop_front();
-        }
+        const bool yes = replay_->player.TakeAnswer();
         return RunReplayBox(box, yes ? 0 : 1) == 0;
     }
     const bool yes = RunBox(box) == 0;

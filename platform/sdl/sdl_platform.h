@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -17,8 +16,8 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/scale.h"
 #include "platform/sdl/sound.h"
+#include "platform/tape/player.h"
 #include "platform/tape/recorder.h"
-#include "platform/tape/tape.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -121,16 +120,13 @@ private:
     bool windowClosed_ = false;
     TForm1* playerForm_ = nullptr;  // the player's own game, while a tape plays
     struct Replay {
-        Tape tape;
+        explicit Replay(Tape tape) : player(std::move(tape)) {}
+        TapePlayer player;
         std::unique_ptr<TForm1> form;
-        size_t next = 0;  // the step to play
-        int32_t ticksDone = 0;  // of a `tick N` step
-        std::deque<bool> answers;
         bool holdAtEnd = false;
         bool paused = false;
         bool stop = false;     // Esc: end once the current event is over
-        bool ended = false;    // the tape has been played to its end
-        uint64_t endedAt = 0;
+        uint64_t endedAt = 0;  // when the tape had been played to its end
         bool pointerWas = false;
     };
     std::unique_ptr<Replay> replay_;
