@@ -11,9 +11,9 @@
 namespace delvaro {
 
 struct GameOptions {
-    int scale = 0;       // 1 to 8 real pixels a logical pixel; 0 chooses from the screen
-    int firstLevel = 0;  // built-in level a new game starts at, 1 to 15; 0 is level 1
-    bool mute = false;   // start with the sound off
+    int scale = 0;                 // 1 to 8 real pixels a logical pixel; 0 chooses from the screen
+    int firstLevel = 0;            // built-in level a new game starts at, 1 to 15; 0 is level 1
+    bool mute = false;             // start with the sound off
     const char* record = nullptr;  // the tape the game is written to as it is played
     const char* replay = nullptr;  // the tape shown in the window before the title
 };

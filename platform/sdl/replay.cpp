@@ -123,8 +123,8 @@ int SdlPlatform::RunReplayBox(BoxView& box, int answer) {
     while (!replay_->stop && shownFor < BoxMoment * 4 / (uint64_t{1} << replaySpeed_)) {
         SDL_Event e;
         const uint64_t left = BoxMoment * 4 / (uint64_t{1} << replaySpeed_) - shownFor;
-        const int got =
-            SDL_WaitEventTimeout(&e, replay_->paused ? 100 : static_cast<int>(left < 100 ? left : 100));
+        const int got = SDL_WaitEventTimeout(
+            &e, replay_->paused ? 100 : static_cast<int>(left < 100 ? left : 100));
         const uint64_t now = SDL_GetTicks64();
         if (!replay_->paused) shownFor += now - last;
         last = now;

@@ -378,6 +378,7 @@ void SdlPlatform::OfferWinningRun() {
 }
 
 void SdlPlatform::EndFromBox() {
+    windowClosed_ = true;
     CloseForm();
     FinishTape();
     Shutdown();

@@ -42,8 +42,8 @@ int TapePlayer::Line() const {
 
 bool CanShowWinningRun(const TForm1& f) {
     const int n = f.World.LevelNumber;
-    return !f.Panel2.Visible && f.World.GameHalted == 0 && f.World.ExternalLevels == 0 &&
-           n >= 1 && n <= BuiltInLevels && WinningRun(n).data != nullptr;
+    return !f.Panel2.Visible && f.World.GameHalted == 0 && f.World.ExternalLevels == 0 && n >= 1 &&
+           n <= BuiltInLevels && WinningRun(n).data != nullptr;
 }
 
 bool LoadWinningRun(int level, Tape* tape, std::string* error) {
@@ -53,8 +53,8 @@ bool LoadWinningRun(int level, Tape* tape, std::string* error) {
         *error = name + ": not built in";
         return false;
     }
-    return ReadTape(std::string_view(reinterpret_cast<const char*>(run.data), run.size), name,
-                    tape, error);
+    return ReadTape(std::string_view(reinterpret_cast<const char*>(run.data), run.size), name, tape,
+                    error);
 }
 
 }  // namespace delvaro

@@ -236,7 +236,6 @@ bool ReadScriptLine(std::istream& script, std::string* line, bool* tooLong) {
     return any;
 }
 
-
 std::string_view SimKeyName(uint16_t key) {
     for (const KeyName& k : KeyNames)
         if (k.code == key) return k.name;

@@ -52,9 +52,9 @@ bool PlayHeadless(std::string_view name, Tape* tape, std::string* error) {
                 ends = c.kind == SimCommand::Kind::Close;
             }
         } catch (const UnansweredQuestion& question) {
-            *error = AtLine(name, step.line,
-                            "a question with no answer before it: " +
-                                EscapeBoxText(question.what()));
+            *error =
+                AtLine(name, step.line,
+                       "a question with no answer before it: " + EscapeBoxText(question.what()));
             return false;
         }
         if (ends || platform.quitRequested) {
@@ -78,9 +78,9 @@ bool ReadTape(std::string_view text, std::string_view name, Tape* tape, std::str
     while (ReadScriptLine(in, &line, &tooLong)) {
         ++lineNumber;
         if (tooLong) {
-            *error = AtLine(name, lineNumber,
-                            "a line longer than " + std::to_string(MaxScriptLineLength) +
-                                " characters");
+            *error =
+                AtLine(name, lineNumber,
+                       "a line longer than " + std::to_string(MaxScriptLineLength) + " characters");
             return false;
         }
         if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);

@@ -180,8 +180,8 @@ session_keys() {  # moves of every kind, a question answered No, a focus loss
     key Down
     xmessage_focus
     key p # the focus loss paused the game
-    key Left
-    key Left
+    key Right # (away from the bomb, which a step under it would bring down)
+    key Right
 }
 session_levels() {  # the player's levels: a level won, three deaths, a new game
     key Return
