@@ -3,6 +3,9 @@
 // leaving the player's game as it was.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -282,6 +285,35 @@ TEST_F(TapeTest, ATapeIsNotWrittenOverAFolder) {
     EXPECT_EQ(error, "folder.sim: not a regular file");
     EXPECT_FALSE(recorder.Open("no-such-folder/t.sim", 1, &error));
     EXPECT_EQ(error, "no-such-folder/t.sim: No such file or directory");
+}
+
+// A tape that can no longer be written (here: past the largest file the process may
+// write) is reported at once and by Finish, and the game goes on.
+TEST_F(TapeTest, AFailedWriteIsReported) {
+    ScriptedPlatform platform;
+    auto form = std::make_unique<TForm1>(platform);
+    form->FormCreate();
+    TapeRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open("t.sim", 1, &error)) << error;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 0; i < 2000; ++i) {
+        recorder.KeyPressed();
+        recorder.KeyHandled(VK_PAUSE, {}, *form);
+        recorder.LevelChanged();
+        recorder.EventDone();
+    }
+    const bool written = recorder.Finish(*form);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(recorder.Failure(), "t.sim: File too large");
+    EXPECT_LE(fs::file_size("t.sim"), 4096u);
 }
 
 TEST(TapeWinningRuns, EveryBuiltInLevelHasOneThatPlaysToTheNextLevel) {
