@@ -18,6 +18,52 @@ constexpr uint64_t EndMoment = 2000;  // ms
 
 int SdlPlatform::ReplaySpeedPercent() const { return 25 << replaySpeed_; }
 
+namespace {
+
+// The replay's line: where it stands in the head-up display (logical pixels), its colour.
+constexpr int ReplayLineTop = 21;
+constexpr int ReplayLineHeight = 13;
+constexpr Colour ReplayLineColour = ClAqua;
+
+std::string ReplayLine(bool paused, int speed) {
+    static const char* const speeds[] = {"¼", "½", "1", "2", "4", "8"};
+    if (paused) return "Просмотр: пауза   Пробел: дальше   + и −: скорость   Esc: выход";
+    return std::string("Просмотр ×") + speeds[speed] +
+           "   Пробел: пауза   + и −: скорость   Esc: выход";
+}
+
+}  // namespace
+
+IRect SdlPlatform::ReplayLineBox() {
+    const std::string text = ReplayLine(replay_->paused, replaySpeed_);
+    if (text != replayLineText_) {
+        replayLineText_ = text;
+        fonts_.Render(text, 11 * scale_, true, false, &replayLineMask_);
+    }
+    const int width = form_->Width * scale_;
+    return IRect{(width - replayLineMask_.width) / 2, ReplayLineTop * scale_, replayLineMask_.width,
+                 ReplayLineHeight * scale_};
+}
+
+void SdlPlatform::ReplayLineChanged() {
+    // The old line's place is composed again, then the new line drawn over it.
+    const IRect old = ReplayLineBox();
+    replayLineText_.clear();
+    const IRect now = ReplayLineBox();
+    const IRect both{old.x < now.x ? old.x : now.x, old.y, old.w > now.w ? old.w : now.w, old.h};
+    form_->Damage.Add(Covering(both, scale_));
+}
+
+int SdlPlatform::DrawReplayLine(const Target& t, SDL_Rect* rects, int count) {
+    const IRect box = ReplayLineBox();
+    IRect clip = Intersect(box, t.Bounds());
+    if (IsEmpty(clip)) return count;
+    Fill(t, clip, box, ClBlack);
+    Blend(t, clip, replayLineMask_, box.x, box.y, ReplayLineColour);
+    rects[count] = SDL_Rect{clip.x, clip.y, clip.w, clip.h};
+    return count + 1;
+}
+
 void SdlPlatform::BeginReplay(Tape tape, bool holdAtEnd) {
     if (form_ == nullptr) return;
     ReleaseArrow();
@@ -100,15 +146,18 @@ bool SdlPlatform::ReplayKey(const SDL_Keysym& key) {
             r.paused = !r.paused;
             // Going on begins a fresh interval.
             if (!r.paused && clockRunning_) deadline_ = SDL_GetTicks64() + Interval();
+            ReplayLineChanged();
             return true;
         case SDLK_PLUS:
         case SDLK_EQUALS:
         case SDLK_KP_PLUS:
             if (replaySpeed_ + 1 < ReplaySpeeds) ++replaySpeed_;
+            ReplayLineChanged();
             return true;
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
             if (replaySpeed_ > 0) --replaySpeed_;
+            ReplayLineChanged();
             return true;
         default: return false;
     }

@@ -150,7 +150,7 @@ void SdlPlatform::Present() {
         }
     }
     for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
-    EndFrame(rects_, count);
+    EndFrame(rects_, replay_ ? DrawReplayLine(t, rects_, count) : count);
     damage.Clear();
 }
 // ---- the clock --------------------------------------------------------------------

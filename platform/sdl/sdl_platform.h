@@ -114,6 +114,14 @@ private:
     // A box of the tape: shown a moment, then answered with `answer`.
     int RunReplayBox(BoxView& box, int answer);
     int ReplaySpeedPercent() const;
+    // The line in the head-up display that says a tape is playing, its speed and keys:
+    // drawn over the frame, its rectangle added to `rects` (`count` of them so far).
+    int DrawReplayLine(const Target& t, SDL_Rect* rects, int count);
+    // Its place in real pixels for the current text; marks it for the next frame.
+    IRect ReplayLineBox();
+    void ReplayLineChanged();
+    std::string replayLineText_;
+    Mask replayLineMask_;
 
     TapeRecorder* recorder_ = nullptr;
     bool insideBox_ = false;
@@ -159,9 +167,9 @@ private:
     uint16_t heldArrow_ = 0;
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
     uint64_t heldSince_ = 0;
-    bool repeating_ = false;                // held past HoldDelay: pressed again after every tick
-    SDL_Rect rects_[DamageList::Capacity];  // real pixels
-    IRect areas_[DamageList::Capacity];     // the same in logical pixels
+    bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
+    SDL_Rect rects_[DamageList::Capacity + 1];  // real pixels, and the replay's line
+    IRect areas_[DamageList::Capacity];         // the same in logical pixels
     SdlSound sound_;
 };
 

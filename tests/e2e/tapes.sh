@@ -110,6 +110,13 @@ wait_tape_end() {
 
 # Pixels that differ between two screenshots.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# The same below the head-up display, where the play field is (a replay says in the
+# display that it plays, and the counters are compared as text).
+field_differing() {
+    convert "$1" -crop 1024x727+0+41 +repage "$out/field-a.png"
+    convert "$2" -crop 1024x727+0+41 +repage "$out/field-b.png"
+    differing "$out/field-a.png" "$out/field-b.png"
+}
 
 # ---- tapes that cannot be played: refused before any window opens -----------------
 mkdir -p refused
@@ -249,10 +256,11 @@ while IFS='|' read -r name dir options keys; do
     # In the window, at 8 times the pace: the same picture at the end.
     start_game "$out/replay-$name.log" --replay "$tape" || continue
     key plus plus plus
+    snap "$out/replay-$name-8x.png"
     if end=$(wait_tape_end "$out/replay-$name.log" 120); then
         sleep 0.5
         snap "$out/replay-$name.png"
-        d=$(differing "$out/record-$name.png" "$out/replay-$name.png")
+        d=$(field_differing "$out/record-$name.png" "$out/replay-$name.png")
         if [ "$d" = 0 ] && [[ $end == *"$final"* ]]; then
             pass "$name: delvaro --replay ends on the recorded picture and counters"
         else
