@@ -91,11 +91,11 @@ bool ReadTape(std::string_view text, std::string_view name, Tape* tape, std::str
             return false;
         }
         switch (command.kind) {
-            case SimCommand::Kind::Nothing:
+            case SimCommand::Kind::Nothing: continue;
             // What a headless run prints has nothing to show in the window.
             case SimCommand::Kind::Dump:
             case SimCommand::Kind::DumpObjects:
-            case SimCommand::Kind::Cues: continue;
+            case SimCommand::Kind::Cues: seenCommand = true; continue;
             // The window has the real screen's size.
             case SimCommand::Kind::Screen:
                 if (seenCommand) {

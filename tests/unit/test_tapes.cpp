@@ -106,6 +106,8 @@ TEST_F(TapeTest, TapesThatCannotBePlayedAreRefusedNamingTheLine) {
     } cases[] = {
         {"start 1\ntick 3\njump\n", "t.sim: line 3: unknown command \"jump\""},
         {"start 1\nkey Left\nscreen 800 600\n", "t.sim: line 3: screen must be the first command"},
+        {"# a comment first\ndump\nscreen 800 600\n",
+         "t.sim: line 3: screen must be the first command"},
         {"# quit without an answer\nstart 1\nkey Esc\n",
          "t.sim: line 3: a question with no answer before it: Выйти из игры?"},
         {"answer yes\nkey Enter\nkey Enter\n",
