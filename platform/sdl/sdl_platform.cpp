@@ -380,9 +380,9 @@ void SdlPlatform::OfferWinningRun() {
 void SdlPlatform::EndFromBox() {
     windowClosed_ = true;
     CloseForm();
-    FinishTape();
+    const bool written = FinishTape();
     Shutdown();
-    std::exit(0);
+    std::exit(written ? 0 : 1);
 }
 
 // ---- the boxes ------------------------------------------------------------------

@@ -328,6 +328,40 @@ if start_game "$out/show-me.log" --level 2 --record "$work/show-me.sim"; then
     fi
 fi
 
+# ---- a tape that cannot be written to the end: said at once, and the exit status ----
+cd "$work/builtin" || exit 1
+# At most 1 KB may be written, and going past it is an error rather than the end.
+(
+    ulimit -f 1
+    trap '' XFSZ
+    exec "$game" --level 2 --record "$work/full.sim"
+) >"$out/full.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+sleep 0.8
+key Return
+key Return
+# Some 1.5 KB of keys, then a restart of the level, where the tape is flushed.
+# shellcheck disable=SC2046
+xdotool key --delay 40 $(for _ in $(seq 75); do printf 'Right Left '; done)
+sleep 0.5
+key F2
+key Return
+sleep 0.5
+said=$(grep -c 'the tape .*full.sim: File too large; the game goes on unrecorded' "$out/full.log")
+key Escape
+key Return
+if wait_exit 5 && [ "$rc" -eq 1 ] && [ "$said" -eq 1 ] && [ "$(stat -c %s "$work/full.sim")" -le 1024 ]; then
+    pass "a tape that fills its room: said while playing, the game goes on, exit status 1"
+else
+    fail "a tape that fills its room: said $said times, status $rc: $(cat "$out/full.log")"
+fi
+
 # ---- every level's winning run, watched in the window at 8 times the pace ------------
 for run in "$src"/assets/levels/runs/level*.sim; do
     n=$(basename "$run" .sim)
