@@ -8,14 +8,18 @@
 namespace delvaro {
 
 const char* const GameUsage =
-    "usage: delvaro [--level N] [--scale N] [--mute] [--record TAPE | --replay TAPE]\n"
+    "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
+    "               [--record TAPE | --replay TAPE]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
     "\n"
     "  --level N   every new game starts at built-in level N (1 to 15)\n"
-    "  --scale N   show each pixel as N by N screen pixels (1 to 8; chosen from\n"
-    "              the screen's size without it)\n"
+    "  --scale N   show each pixel as N by N screen pixels (1 to 8, and no more\n"
+    "              than leaves 1280 by 720; chosen from the screen's size without it)\n"
+    "  --view HOW  how the map follows the player: centred (the default) keeps the\n"
+    "              player in the middle; edges stops at the map's edges and shows\n"
+    "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
     "  --record TAPE  write the game into the file TAPE as it is played\n"
     "  --replay TAPE  show the tape TAPE being played, then the title; Space\n"
@@ -26,7 +30,7 @@ const char* const GameUsage =
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "H shows how the level in play is won; Esc quits.\n"
+    "V switches the view; H shows how the level in play is won; Esc quits.\n"
     "\n"
     "Tapes: a tape is a script of the game's keys, answers and clock ticks,\n"
     "written as the game goes (delvaro --record game.sim) and played back in the\n"
@@ -60,6 +64,17 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                     << ProgramName << " --help')\n";
                 return cli::Outcome::ExitBad;
             }
+            continue;
+        }
+        if (arg == "--view") {
+            const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+            if (value != "edges" && value != "centred") {
+                err << ProgramName << ": " << arg << " wants centred or edges, not '" << value
+                    << "' (try '" << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            options->edgeView = value == "edges";
+            ++i;
             continue;
         }
         int* target = arg == "--level"   ? &options->firstLevel

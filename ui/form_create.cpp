@@ -98,6 +98,7 @@ static void CreateControls(TForm1& f) {
 
 void TForm1::FormCreate() {
     CreateControls(*this);
+    CreateAids();
 
     // No level is in play.
     World.GameHalted = 1;
@@ -130,12 +131,17 @@ void TForm1::FormCreate() {
     Label8.Top = Label5.Top + Label5.Height + 5;
     // H stands in the gap between the two columns, on their last line.
     SetLabelText(ShowMeHelp, "H---показать_прохождение");
-    ShowMeHelp.Left = (W - ShowMeHelp.Width) / 2;
+    const int gapLeft = Label12.Left + Label12.Width;
+    ShowMeHelp.Left = gapLeft + (Label5.Left - gapLeft - ShowMeHelp.Width) / 2;
     // The help panel stays on the bottom edge.
     Panel2.Height = Label8.Top + Label8.Height + 10;
     // The title picture, centred between the two panels.
     image2.Left = (W - TitleWidth) / 2;
     image2.Top = (CH - Panel1.Height - Panel2.Height - TitleHeight) / 2;
+    // The field stands where the centred view would put it.
+    CentredLeft = Image1.Left;
+    CentredTop = Image1.Top;
+    LayOutAids();
 
     Damage.AddAll();
 }
@@ -145,6 +151,8 @@ void TForm1::ApplicationEvents1Activate() { SetPointer(false); }
 void TForm1::ApplicationEvents1Deactivate() {
     SetPointer(true);
     SetClock(false);
+    // A level in play stands paused until the pause key: it says so.
+    if (World.GameHalted == 0) ShowPauseNotice(true);
 }
 
 void TForm1::FormClose() { SetPointer(true); }

@@ -30,6 +30,11 @@ inline bool IsShowMeKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_H || key.sym == SDLK_h;
 }
 
+// V, the key that switches between the centred view and the one held at the map's edges.
+inline bool IsViewKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_V || key.sym == SDLK_v;
+}
+
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
 

@@ -77,6 +77,9 @@ void SdlPlatform::BeginReplay(Tape tape, bool holdAtEnd) {
     replay_ = std::move(replay);
     clockRunning_ = false;
     form_ = replay_->form.get();
+    // Shown as the player's game is shown.
+    form_->View = playerForm_->View;
+    form_->TitleAfterGame = playerForm_->TitleAfterGame;
     form_->FormCreate();
     replaySpeed_ = 2;
 }
