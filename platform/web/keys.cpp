@@ -52,6 +52,19 @@ bool IsSoundKey(const KeyPress& key) {
     return key.code == "KeyM" || key.key == "m" || key.key == "M";
 }
 
+bool IsShowMeKey(const KeyPress& key) {
+    return key.code == "KeyH" || key.key == "h" || key.key == "H";
+}
+
+ReplayKey ReplayKeyOf(const KeyPress& key) {
+    const std::string_view c = key.code, k = key.key;
+    if (c == "Escape") return ReplayKey::Stop;
+    if (c == "Space") return ReplayKey::Pause;
+    if (k == "+" || k == "=" || c == "NumpadAdd" || c == "Equal") return ReplayKey::Faster;
+    if (k == "-" || c == "NumpadSubtract" || c == "Minus") return ReplayKey::Slower;
+    return ReplayKey::None;
+}
+
 bool IsViewKey(const KeyPress& key) {
     return key.code == "KeyV" || key.key == "v" || key.key == "V";
 }
@@ -61,8 +74,8 @@ bool IsGameKey(const KeyPress& key) {
     if (IsArrow(vk) || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_F2) return true;
     // The letter keys alone; with Ctrl or Alt they stay the browser's shortcuts.
     if (key.ctrl || key.alt) return false;
-    return vk == VK_PAUSE || IsSoundKey(key) || IsViewKey(key) || key.code == "Space" ||
-           key.code == "Tab";
+    return vk == VK_PAUSE || IsSoundKey(key) || IsViewKey(key) || IsShowMeKey(key) ||
+           key.code == "Space" || key.code == "Tab" || ReplayKeyOf(key) != ReplayKey::None;
 }
 
 ShiftState Modifiers(const KeyPress& key) {

@@ -24,6 +24,13 @@ uint16_t VirtualKey(const KeyPress& key);
 // M, the key that switches the sound on and off, by its place or its letter.
 bool IsSoundKey(const KeyPress& key);
 
+// H, the key that offers to show how the level is won, by its place or its letter.
+bool IsShowMeKey(const KeyPress& key);
+
+// What a key does while a level's winning run is shown.
+enum class ReplayKey { None, Stop, Pause, Faster, Slower };
+ReplayKey ReplayKeyOf(const KeyPress& key);
+
 // V, the key that switches between the centred view and the one held at the map's edges.
 bool IsViewKey(const KeyPress& key);
 

@@ -77,7 +77,18 @@ int WebPlatform::TextWidth(std::string_view line, int charHeight) {
     return fonts_.LogicalWidth(line, charHeight, scale_);
 }
 
-void WebPlatform::SetPointerVisible(bool visible) { delvaro_set_cursor(visible); }
+void WebPlatform::SetPointerVisible(bool visible) {
+    pointerVisible_ = visible;
+    delvaro_set_cursor(visible);
+}
+
+void WebPlatform::RequestQuit() {
+    // The quit confirmed inside a tape ends the tape, not the game.
+    if (replay_)
+        replay_->player.QuitAsked();
+    else
+        quit_ = true;
+}
 
 // The player's own level files live in the page, opened or dropped in by the player.
 bool WebPlatform::FileExists(const char* name) { return delvaro_file_size(name) >= 0; }
@@ -203,6 +214,7 @@ void WebPlatform::Present() {
     }
     for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
     PutFrame(rects_, rectCount);
+    if (replay_) DrawReplayLine();
     damage.Clear();
 }
 
@@ -210,7 +222,10 @@ void WebPlatform::Present() {
 
 double WebPlatform::Interval() const {
     int ms = form_ != nullptr ? form_->Timer1.Interval : 150;
-    return ms > 0 ? ms : 150;
+    const double interval = ms > 0 ? ms : 150;
+    // A tape plays at a quarter of the pace up to eight times it.
+    if (replay_) return interval * 4 / (1 << replaySpeed_);
+    return interval;
 }
 
 void WebPlatform::ClockChanged(bool running) {
@@ -252,13 +267,14 @@ void WebPlatform::LoseFocus() {
     active_ = false;
     ReleaseArrow();
     sound_.StopAll();  // the game stops, and so does its sound
-    form_->ApplicationEvents1Deactivate();
+    // A tape plays as written, whatever the page's focus does.
+    if (!replay_) form_->ApplicationEvents1Deactivate();
 }
 
 void WebPlatform::GainFocus() {
     if (active_) return;
     active_ = true;
-    form_->ApplicationEvents1Activate();
+    if (!replay_) form_->ApplicationEvents1Activate();
 }
 
 void WebPlatform::HandleEvent(const Event& e) {
@@ -285,6 +301,15 @@ void WebPlatform::HandleEvent(const Event& e) {
                 if (!e.repeat)
                     form_->SetView(form_->View == ViewKind::Edges ? ViewKind::Centred
                                                                   : ViewKind::Edges);
+                break;
+            }
+            // While a tape plays, the keys are the player's of the tape.
+            if (replay_) {
+                if (!e.repeat) ReplayKeyPressed(ReplayKeyOf(press));
+                break;
+            }
+            if (IsShowMeKey(press)) {
+                if (!e.repeat) OfferWinningRun();
                 break;
             }
             const uint16_t key = VirtualKey(press);
@@ -317,25 +342,31 @@ int WebPlatform::Run() {
             delvaro_ticked(static_cast<double>(ticks_));
         }
         const double now = emscripten_get_now();
-        if (clockRunning_ && now >= deadline_) {
-            Tick(now);
-            continue;
-        }
-        if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
-            RepeatArrow();
-            continue;
+        double wake = -1;
+        if (replay_) {
+            // A tape plays its steps at the clock's pace; the player's keys only steer it.
+            if (StepReplay(now)) continue;
+            wake = ReplayWake();
+        } else {
+            if (clockRunning_ && now >= deadline_) {
+                Tick(now);
+                continue;
+            }
+            if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
+                RepeatArrow();
+                continue;
+            }
+            // Sleep until an event, the next tick or the held arrow's first repeat.
+            if (clockRunning_) wake = deadline_;
+            if (heldArrow_ != 0 && !repeating_ && (wake < 0 || heldSince_ + HoldDelay < wake))
+                wake = heldSince_ + HoldDelay;
         }
         Event e;
         if (Pop(&e)) {
             HandleEvent(e);
             continue;
         }
-        // Sleep until an event, the next tick or the held arrow's first repeat.
-        double wake = -1;
-        if (clockRunning_) wake = deadline_;
-        if (heldArrow_ != 0 && !repeating_ && (wake < 0 || heldSince_ + HoldDelay < wake))
-            wake = heldSince_ + HoldDelay;
-        Wait(wake < 0 ? -1 : wake - now);
+        Wait(wake < 0 ? -1 : (wake > now ? wake - now : 0));
     }
     Present();
     CloseForm();
@@ -458,11 +489,17 @@ void WebPlatform::ShowMessage(std::string_view text) {
         const IRect b = box.Bounds();
         box.MoveDown(BoxTopAwayFrom(sdl::Scaled(player, scale_), b.h, height_) - b.y);
     }
+    if (replay_) {
+        RunReplayBox(box, 0);
+        return;
+    }
     RunBox(box, text);
 }
 
 bool WebPlatform::AskYesNo(std::string_view text) {
     sdl::BoxView box(fonts_, sdl::BoxKind::Question, text, width_, height_, scale_);
+    // A tape answers its own questions.
+    if (replay_) return RunReplayBox(box, replay_->player.TakeAnswer() ? 0 : 1) == 0;
     return RunBox(box, text) == 0;
 }
 

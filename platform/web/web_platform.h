@@ -10,12 +10,14 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
+#include "platform/tape/player.h"
 #include "platform/web/fonts.h"
 #include "platform/web/keys.h"
 #include "platform/web/sound.h"
@@ -47,7 +49,7 @@ public:
     bool AskYesNo(std::string_view text) override;
     void RepaintNow() override { Present(); }
     void SetPointerVisible(bool visible) override;
-    void RequestQuit() override { quit_ = true; }
+    void RequestQuit() override;
     bool FileExists(const char* name) override;
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
@@ -99,6 +101,39 @@ private:
     void ShowBox(const sdl::BoxView& box);
     // Runs a box until it is answered: the chosen button, 0 (OK, Yes) or 1 (No).
     int RunBox(sdl::BoxView& box, std::string_view text);
+
+    // ---- a level's winning run shown in the page (H) -------------------------------
+    // The tape plays on a window model of its own, while the player's stands aside.
+    struct Replay {
+        explicit Replay(Tape tape) : player(std::move(tape)) {}
+        TapePlayer player;
+        std::unique_ptr<TForm1> form;
+        bool paused = false;
+        bool stop = false;   // Esc: end once the current event is over
+        double endedAt = 0;  // when the tape had been played to its end
+        bool pointerWas = false;
+    };
+    void OfferWinningRun();
+    void BeginReplay(Tape tape);
+    void EndReplay();
+    // Plays what is due; true when it did something.
+    bool StepReplay(double now);
+    // When the replay next has something to do: 0 at once, negative never.
+    double ReplayWake() const;
+    void ReplayKeyPressed(ReplayKey key);
+    int RunReplayBox(sdl::BoxView& box, int answer);
+    // The replay's line in the head-up display, in real pixels, rendered when it changed.
+    IRect ReplayLineBox();
+    void ReplayLineChanged();
+    void DrawReplayLine();
+    std::unique_ptr<Replay> replay_;
+    TForm1* playerForm_ = nullptr;
+    // A quarter, a half, once, twice, four and eight times the pace.
+    static constexpr int ReplaySpeeds = 6;
+    int replaySpeed_ = 2;
+    std::string replayLineText_;
+    sdl::Mask replayLineMask_;
+    bool pointerVisible_ = true;
 
     int requestedScale_ = 0;
     int scale_ = 1;

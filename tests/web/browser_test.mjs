@@ -297,6 +297,22 @@ try {
   check(edges !== centred && await corner() === centred,
         `V holds the field at the map's edges (${centred} to ${edges}) and V again centres it`);
 
+  // ---- H: the level's winning run shown, then the player's game back ----------------------
+  const playerAt = await stat(page, 8);
+  await press(page, 'h');
+  await page.waitForFunction(() => Module.boxOpen === true, {timeout: 5000});
+  const offer = await page.evaluate(() => Module.boxText);
+  await answerBox(page, 'Enter');
+  await sleep(1500);
+  const shownAt = await stat(page, 8);
+  await shot(page, '4-winning-run-shown');
+  await press(page, 'Esc');
+  await sleep(300);
+  check(offer === 'Показать, как пройти уровень?' && shownAt !== playerAt &&
+        await stat(page, 8) === playerAt && await stat(page, 4) === 0,
+        `H and "Да" show the winning run (the player at ${shownAt}), Esc brings the paused game back`);
+  await press(page, 'p');
+
   // ---- Esc and "Да" end the game --------------------------------------------------------
   await press(page, 'Esc');
   await answerBox(page, 'Enter', '5-quit-question');
