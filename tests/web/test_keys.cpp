@@ -76,6 +76,18 @@ TEST(WebKeys, ViewKeyByPlaceOrLetter) {
     EXPECT_FALSE(IsViewKey(Key("KeyB", "b")));
 }
 
+TEST(WebKeys, ShowMeKeyAndTheReplaysKeys) {
+    EXPECT_TRUE(IsShowMeKey(Key("KeyH", "р")));
+    EXPECT_TRUE(IsGameKey(Key("KeyH", "h")));
+    EXPECT_EQ(ReplayKeyOf(Key("Escape", "Escape")), ReplayKey::Stop);
+    EXPECT_EQ(ReplayKeyOf(Key("Space", " ")), ReplayKey::Pause);
+    EXPECT_EQ(ReplayKeyOf(Key("Equal", "+", false, true)), ReplayKey::Faster);
+    EXPECT_EQ(ReplayKeyOf(Key("NumpadAdd", "+")), ReplayKey::Faster);
+    EXPECT_EQ(ReplayKeyOf(Key("Minus", "-")), ReplayKey::Slower);
+    EXPECT_EQ(ReplayKeyOf(Key("NumpadSubtract", "-")), ReplayKey::Slower);
+    EXPECT_EQ(ReplayKeyOf(Key("ArrowLeft", "ArrowLeft")), ReplayKey::None);
+}
+
 TEST(WebKeys, BoxAnswers) {
     struct Case {
         KeyPress key;
