@@ -9,9 +9,11 @@
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
+    delvaro::cli::ExitOnOutOfMemory("delvaro");
     delvaro::GameOptions options;
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
-    if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
+    if (outcome != delvaro::cli::Outcome::Run)
+        return delvaro::cli::FinishStandardOutput("delvaro", delvaro::cli::ExitStatus(outcome));
 
     delvaro::sdl::SdlPlatform platform;
     platform.RequestScale(options.scale);

@@ -263,7 +263,7 @@ TEST_F(MapTool, TextMapsMayStartWithAByteOrderMarkAndCountCharacters) {
         std::string error;
     };
     const Case cases[] = {
-        {"letter", letter, ": line 13: column 20: 'ё' is not in the legend"},
+        {"letter", letter, ": line 13: column 21: 'ё' is not in the legend"},
         {"longer", longer, ": line 13: expected 60 characters, found 61"},
         {"late-bom", good.substr(0, 61) + "\xEF\xBB\xBF" + good.substr(61),
          ": line 2: expected 60 characters, found 61"},
@@ -323,7 +323,7 @@ TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"short", shortLine, "line 8: expected 60 characters, found 59"},
-        {"char", badChar, "line 13: column 20: 'x' is not in the legend"},
+        {"char", badChar, "line 13: column 21: 'x' is not in the legend"},
         {"39", lines39, "line 40: expected 40 lines, found 39"},
         {"41", lines41, "line 41: more than 40 lines"},
     };

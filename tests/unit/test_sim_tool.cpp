@@ -84,7 +84,7 @@ TEST_F(SimTool, HelpVersionUnknownOptionsAndOneScript) {
     EXPECT_EQ(unknown.err, "delvaro-sim: unknown option '--frob' (try 'delvaro-sim --help')\n");
     Result two = Run("a.sim b.sim");
     EXPECT_EQ(two.code, 2);
-    EXPECT_EQ(two.err.rfind("delvaro-sim: one script at most", 0), 0u) << two.err;
+    EXPECT_EQ(two.err, "delvaro-sim: unexpected argument 'b.sim' (try 'delvaro-sim --help')\n");
     {
         std::ofstream script(dir_ / "try.sim");
         script << "start 1\ndump\n";
