@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "world/map_text.h"
+
 #ifndef DELVARO_VERSION
 #error "the build defines DELVARO_VERSION"
 #endif
@@ -57,7 +59,7 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
         Arguments::Option option{spec->name, {}};
         if (!spec->takesValue) {
             if (equals != std::string_view::npos) {
-                err << program << ": " << name << " takes no value (try '" << program
+                err << program << ": " << EscapeForMessage(name) << " takes no value (try '" << program
                     << " --help')\n";
                 return Outcome::ExitBad;
             }
@@ -88,18 +90,19 @@ bool AnswerInfoOption(std::string_view arg, std::string_view program, std::strin
 }
 
 void RefuseOption(std::ostream& err, std::string_view program, std::string_view option) {
-    err << program << ": unknown option '" << option << "' (try '" << program << " --help')\n";
+    err << program << ": unknown option '" << EscapeForMessage(option) << "' (try '" << program
+        << " --help')\n";
 }
 
 void RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument) {
-    err << program << ": unexpected argument '" << argument << "' (try '" << program
-        << " --help')\n";
+    err << program << ": unexpected argument '" << EscapeForMessage(argument) << "' (try '"
+        << program << " --help')\n";
 }
 
 void RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
                  std::string_view value, int low, int high) {
     err << program << ": " << option << " wants a whole number from " << low << " to " << high
-        << ", not '" << value << "' (try '" << program << " --help')\n";
+        << ", not '" << EscapeForMessage(value) << "' (try '" << program << " --help')\n";
 }
 
 bool ParseBounded(std::string_view text, int low, int high, int* value) {
