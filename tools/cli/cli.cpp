@@ -59,8 +59,8 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
         Arguments::Option option{spec->name, {}};
         if (!spec->takesValue) {
             if (equals != std::string_view::npos) {
-                err << program << ": " << EscapeForMessage(name) << " takes no value (try '" << program
-                    << " --help')\n";
+                err << program << ": " << EscapeForMessage(name) << " takes no value (try '"
+                    << program << " --help')\n";
                 return Outcome::ExitBad;
             }
         } else if (equals != std::string_view::npos) {
