@@ -1,12 +1,16 @@
 #!/bin/sh
 # Installs, with apt-get, whatever Delvaro needs and is missing:
-#   setup.sh play   building and playing (the default)
-#   setup.sh test   that, and the tools the tests and the package checks use
+#   setup.sh play      building and playing (the default)
+#   setup.sh package   that, and what cpack needs to make the Debian package
+#   setup.sh test      all of that, and the tools the tests and the package checks use
 set -eu
 
 # Building the game and its tools, and the typeface the game shows its texts in.
 play="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
 libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
+# The Debian package: cpack finds the libraries' packages with dpkg-shlibdeps (dpkg-dev),
+# which reads the programs' dependencies with file.
+package="dpkg-dev file"
 # The tests: GoogleTest and Benchmark, the level kit's Python, the game run under Xvfb
 # and looked at, the package built, checked and validated, and the format check and the
 # fuzzer (clang-format, clang and its libFuzzer runtime).
@@ -16,9 +20,10 @@ clang-format clang libclang-rt-14-dev"
 
 case "${1:-play}" in
     play) packages=$play ;;
-    test) packages="$play $test" ;;
+    package) packages="$play $package" ;;
+    test) packages="$play $package $test" ;;
     *)
-        echo "usage: setup.sh [play|test]" >&2
+        echo "usage: setup.sh [play|package|test]" >&2
         exit 2
         ;;
 esac
