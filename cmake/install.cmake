@@ -107,18 +107,9 @@ string(JOIN "\n" CPACK_COMPONENT_TOOLS_DESCRIPTION
   "window; delvaro-solve finds a winning run of a level.")
 
 # Packages made twice from the same sources are the same bytes: every time in them is
-# SOURCE_DATE_EPOCH, the time of the last commit unless the environment gives one.
+# SOURCE_DATE_EPOCH, the time of the last commit (asked as cpack runs) unless the
+# environment gives one.
 find_package(Git QUIET)
-set(DELVARO_SOURCE_DATE_EPOCH "")
-if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE DELVARO_SOURCE_DATE_EPOCH
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT DELVARO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-  # No history to ask: the first release's date, 2026-12-21 12:00 UTC.
-  set(DELVARO_SOURCE_DATE_EPOCH 1797854400)
-endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package_config.cmake.in
                ${CMAKE_BINARY_DIR}/package_config.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_config.cmake)
