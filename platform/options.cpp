@@ -4,18 +4,22 @@
 #include <string_view>
 
 #include "assets/embedded.h"
+#include "world/map_text.h"
 
 namespace delvaro {
 
 const char* const GameUsage =
-    "usage: delvaro [--level N] [--scale N] [--mute]\n"
+    "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
     "\n"
     "  --level N   every new game starts at built-in level N (1 to 15)\n"
-    "  --scale N   show each pixel as N by N screen pixels (1 to 8; chosen from\n"
-    "              the screen's size without it)\n"
+    "  --scale N   show each pixel as N by N screen pixels (1 to 8, and no more\n"
+    "              than leaves 1280 by 720; chosen from the screen's size without it)\n"
+    "  --view HOW  how the map follows the player: centred (the default) keeps the\n"
+    "              player in the middle; edges stops at the map's edges and shows\n"
+    "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
     "  --help      print this text and exit\n"
     "  --version   print the version and exit\n"
@@ -23,7 +27,7 @@ const char* const GameUsage =
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "Esc quits.\n";
+    "V switches the view; Esc quits.\n";
 
 namespace {
 
@@ -47,8 +51,9 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                               std::ostream& err) {
     cli::Arguments args;
     const cli::Outcome scanned = cli::ScanArguments(
-        argc, argv, ProgramName, {{"--level", true}, {"--scale", true}, {"--mute", false}},
-        GameUsage, out, err, &args);
+        argc, argv, ProgramName,
+        {{"--level", true}, {"--scale", true}, {"--view", true}, {"--mute", false}}, GameUsage, out,
+        err, &args);
     if (scanned != cli::Outcome::Run) return scanned;
     if (!args.operands.empty()) {
         cli::RefuseArgument(err, ProgramName, args.operands.front());
@@ -57,6 +62,15 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
     for (const cli::Arguments::Option& option : args.options) {
         if (option.name == "--mute") {
             options->mute = true;
+            continue;
+        }
+        if (option.name == "--view") {
+            if (option.value != "edges" && option.value != "centred") {
+                err << ProgramName << ": --view wants centred or edges, not '"
+                    << EscapeForMessage(option.value) << "' (try '" << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            options->edgeView = option.value == "edges";
             continue;
         }
         for (const NumberOption& n : NumberOptions) {
