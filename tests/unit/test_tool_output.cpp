@@ -242,8 +242,14 @@ TEST_F(ToolOutput, LostStandardOutputIsAnError) {
         for (const auto& [mode, reason] : outputs) {
             const Ran r = Run(args, mode);
             EXPECT_EQ(r.code, 1) << program << " " << args[1] << ": " << r.err;
-            EXPECT_EQ(r.err, program + ": cannot write standard output: " + reason + "\n")
-                << program << " " << args[1];
+            // The one line ends what the program says (the solver's progress line may come
+            // before it), and a run that went nowhere is never reported as won.
+            const std::string line = program + ": cannot write standard output: " + reason + "\n";
+            EXPECT_TRUE(r.err.size() >= line.size() &&
+                        r.err.compare(r.err.size() - line.size(), line.size(), line) == 0)
+                << program << " " << args[1] << ": " << r.err;
+            EXPECT_EQ(r.err.find(line), r.err.size() - line.size()) << "told twice: " << r.err;
+            EXPECT_EQ(r.err.find("won"), std::string::npos) << r.err;
         }
     }
 }

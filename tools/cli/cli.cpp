@@ -157,6 +157,9 @@ void ExitOnOutOfMemory(const char* program) {
 }
 
 bool StandardOutputFine(std::string_view program) {
+    // The loss is told once, however often it is asked about.
+    static bool told = false;
+    if (told) return false;
     std::cout.flush();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
@@ -173,6 +176,7 @@ bool StandardOutputFine(std::string_view program) {
     std::cerr << program
               << ": cannot write standard output: " << std::strerror(error != 0 ? error : EIO)
               << '\n';
+    told = true;
     return false;
 }
 

@@ -212,6 +212,8 @@ int Run(int argc, char** argv) {
             return Refuse(outputPath + ": cannot be written: " + reason);
     } else if (won) {
         std::cout << script;
+        // A run that went nowhere is no win to report.
+        if (!cli::StandardOutputFine(Program)) return 1;
     }
     if (!won) {
         std::cerr << Program << ": " << result.message << '\n';
