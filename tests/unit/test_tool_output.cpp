@@ -112,6 +112,8 @@ std::vector<std::string> Injected(const std::string& syscall, const std::string&
                                     "-o",     "/dev/null",
                                     "-e",     "trace=" + syscall,
                                     "-e",     "inject=" + syscall + ":error=" + error + ":when=1"};
+    // The leak checker of a sanitizer build cannot work under strace.
+    all.insert(all.end(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -151,6 +153,11 @@ TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
     };
     for (const Command& c : commands) {
         for (const Failure& f : failures) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The sanitizer's own threads probe memory with writes of their own, which
+            // the first injected failure would strike instead.
+            if (std::string(c.name) == "solve" && std::string(f.syscall) == "write") continue;
+#endif
             Write(In(c.target), old);
             const Ran r = Run(Injected(f.syscall, f.error, c.args));
             const std::string what = std::string(c.name) + " with " + f.syscall + " " + f.error;
