@@ -182,6 +182,45 @@ TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
     }
 }
 
+// A real full disk: a 256 KiB tmpfs, mounted in a mount namespace of the test's own so
+// that it goes when the run ends, filled to the last block. Needs root (or the right to
+// mount); elsewhere the injected failures above stand in for it.
+TEST_F(ToolOutput, AFullDiskLeavesTheOldFileAsItWas) {
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "cannot mount";
+    Write(In("map.txt"), QuickMap());
+    struct Command {
+        const char* name;
+        std::string args;
+        const char* target;
+        int status;
+    };
+    const std::string map = std::string("'") + DELVARO_MAP_TOOL + "'";
+    const std::string solve = std::string("'") + DELVARO_SOLVE_TOOL + "'";
+    const Command commands[] = {
+        {"bmp", map + " bmp map.txt full/out.bmp", "out.bmp", 1},
+        {"png", map + " png map.txt full/out.png", "out.png", 1},
+        {"solve", solve + " map.txt --quiet --output full/run.sim", "run.sim", 2},
+    };
+    for (const Command& c : commands) {
+        const std::string target = std::string("full/") + c.target;
+        const std::string script =
+            "mkdir -p full && mount -t tmpfs -o size=256k tmpfs full && printf old >" + target +
+            " && { head -c 1M /dev/zero >full/filler 2>/dev/null; true; } && " + c.args +
+            " 2>stderr; echo \\$? >status; cat " + target + " >after; ls -a full >listing";
+        const std::string command =
+            "cd '" + dir_.string() + "' && unshare -m sh -c \"" + script + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        EXPECT_EQ(Slurp(In("status")), std::to_string(c.status) + "\n") << c.name;
+        EXPECT_EQ(Slurp(In("after")), "old") << c.name;
+        EXPECT_NE(Slurp(In("stderr")).find(target + ": cannot be written: No space left on device"),
+                  std::string::npos)
+            << c.name << ": " << Slurp(In("stderr"));
+        EXPECT_EQ(Slurp(In("listing")), ".\n..\nfiller\n" + std::string(c.target) + "\n") << c.name;
+        // The folder the tmpfs was mounted on is an empty folder again.
+        EXPECT_TRUE(fs::is_empty(In("full"))) << c.name;
+    }
+}
+
 // Outputs that cannot be written are refused before any work, and the input survives.
 TEST_F(ToolOutput, AnOutputThatCannotBeWrittenIsRefusedFirst) {
     Write(In("map.txt"), QuickMap());
