@@ -260,6 +260,9 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
     Write("nostart.txt", WalledMap({":::*"}));
     Write("nothing.txt", WalledMap({"P::o"}));
     Write("short.txt", "hello\n");
+    Write("damaged.bmp", "X");
+    // A byte order mark is read past; a byte that is no character is shown escaped.
+    Write("bom.plan", "\xEF\xBB\xBFreach 1 1\nreach 1 \xFF\n");
     fs::create_directory("dir");
     const std::pair<std::string, std::string> cases[] = {
         {"", "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
@@ -272,20 +275,41 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
          "delvaro-solve: --width wants a whole number from 10 to 100000, not '9' (try "
          "'delvaro-solve --help')\n"},
         {"1 --width", "delvaro-solve: --width needs a value (try 'delvaro-solve --help')\n"},
-        {"missing.bmp", "delvaro-solve: missing.bmp: Не удается загрузить файл\n"},
-        {"dir", "delvaro-solve: dir: Не удается загрузить файл\n"},
-        {"short.bmp", "delvaro-solve: short.bmp: Не удается загрузить файл\n"},
+        {"missing.bmp", "delvaro-solve: missing.bmp: no such file\n"},
+        {"dir", "delvaro-solve: dir: not a regular file\n"},
+        {"short.bmp",
+         "delvaro-solve: short.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "загрузить файл\")\n"},
+        // A damaged bitmap is refused as a bitmap, not read as a text map.
+        {"damaged.bmp",
+         "delvaro-solve: damaged.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "загрузить файл\")\n"},
+        {"1 --plan=nowhere", "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan dir", "delvaro-solve: dir: not a regular file\n"},
+        {"1 --output dir", "delvaro-solve: dir: cannot be written: a directory\n"},
+        {"1 --output nowhere/run.sim",
+         "delvaro-solve: nowhere/run.sim: cannot be written: No such file or directory\n"},
+        {"nostart.txt --output nostart.txt",
+         "delvaro-solve: nostart.txt: cannot be written: the same file as the input "
+         "nostart.txt\n"},
+        {"1 --plan plan.txt --output plan.txt",
+         "delvaro-solve: plan.txt: cannot be written: the same file as the input plan.txt\n"},
+        {"1 --quiet=yes", "delvaro-solve: --quiet takes no value (try 'delvaro-solve --help')\n"},
+        {"-- --quiet", "delvaro-solve: --quiet: no such file\n"},
         {"1 --plan plan.txt",
          "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
-        {"1 --plan nowhere", "delvaro-solve: cannot read the plan nowhere\n"},
+        {"1 --plan nowhere", "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan bom.plan --bombs=100",
+         "delvaro-solve: --bombs wants a whole number from 0 to 99, not '100' (try "
+         "'delvaro-solve --help')\n"},
+        {"1 --plan bom.plan",
+         "delvaro-solve: bom.plan: line 2: the row must be 0 to 39, found \"\\xFF\"\n"},
         {"nostart.txt --quiet",
          "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
         {"nothing.txt --quiet",
          "delvaro-solve: nothing.txt: the map has nothing to win: no diamond and no enemy\n"},
         {"short.txt", "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
-        {"1 2",
-         "delvaro-solve: only one level at a time, found \"2\" after \"1\" (try "
-         "'delvaro-solve --help')\n"},
+        {"1 2", "delvaro-solve: unexpected argument '2' (try 'delvaro-solve --help')\n"},
     };
     for (const auto& [args, message] : cases) {
         const Result r = RunSolve(dir_, args);

@@ -1,9 +1,9 @@
 // delvaro-solve: finds a winning run of a level on the real rules and writes it as a
 // delvaro-sim script.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,17 +58,6 @@ std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted.store(true); }
 
-bool ReadSmallFile(const std::string& path, std::string* text) {
-    std::vector<uint8_t> buffer(MaxFile);
-    size_t length = 0;
-    uint64_t size = 0;
-    if (!delvaro::ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
-        return false;
-    if (size > MaxFile) return false;
-    text->assign(reinterpret_cast<const char*>(buffer.data()), length);
-    return true;
-}
-
 int Refuse(const std::string& what) {
     std::cerr << Program << ": " << what << '\n';
     return 2;
@@ -77,24 +66,25 @@ int Refuse(const std::string& what) {
 // A map file as the bitmap bytes the game would read from "level1.bmp".
 int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     using namespace delvaro;
-    std::vector<uint8_t> buffer(LevelFileCapacity);
-    size_t length = 0;
-    uint64_t size = 0;
-    if (!ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
-        return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
-    buffer.resize(length);
-    if (length >= 2 && buffer[0] == 'B' && buffer[1] == 'M') {
+    std::string bytes, reason;
+    if (!ReadInputFile(path.c_str(), MaxFile, &bytes, &reason)) return Refuse(path + ": " + reason);
+    if (ReadAsBitmap(path, bytes)) {
+        // The game reads at most LevelFileCapacity bytes of a level file.
+        const size_t length = std::min(bytes.size(), LevelFileCapacity);
+        std::vector<uint8_t> buffer(bytes.begin(), bytes.begin() + static_cast<long>(length));
         MapPicture map;
-        const BmpStatus status = ReadMapBitmap(buffer.data(), length, size, map);
-        if (status != BmpStatus::Ok) return Refuse(path + ": " + RefusalMessage(status));
+        const BmpStatus status = ReadMapBitmap(buffer.data(), length, bytes.size(), map);
+        if (status != BmpStatus::Ok)
+            return Refuse(path + ": " +
+                          (status == BmpStatus::WrongSize ? "wrong size, a level map is 60x40"
+                                                          : "not a bitmap the game reads") +
+                          " (the game says \"" + RefusalMessage(status) + "\")");
         source->bitmap = std::move(buffer);
         return 0;
     }
-    if (size > length) return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
     MapPicture map;
     std::string error;
-    const std::string text(buffer.begin(), buffer.end());
-    if (!ParseMapText(text, map, &error)) return Refuse(path + ": " + error);
+    if (!ParseMapText(bytes, map, &error)) return Refuse(path + ": " + error);
     source->bitmap = EncodeMap24Bit(map);
     return 0;
 }
@@ -114,9 +104,7 @@ void ShowProgress(const delvaro::solve::Progress& p) {
     std::cerr << line << std::flush;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using namespace delvaro;
     std::string level, planPath, outputPath;
     int seconds = 600;
@@ -132,41 +120,44 @@ int main(int argc, char** argv) {
     const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
                                     {"--width", 10, 100000, &width},
                                     {"--seconds", 1, 1000000, &seconds}};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return cli::ExitOkStatus;
-        auto value = [&](std::string* into) {
-            if (i + 1 >= argc) return false;
-            *into = argv[++i];
-            return true;
-        };
-        const NumberOption* number = nullptr;
-        for (const NumberOption& n : numbers)
-            if (arg == n.name) number = &n;
-        if (arg == "--plan" || arg == "--output" || number) {
-            std::string v;
-            if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
-            if (arg == "--plan") {
-                planPath = v;
-            } else if (arg == "--output") {
-                outputPath = v;
-            } else if (!cli::ParseBounded(v, number->low, number->high, number->value)) {
-                cli::RefuseValue(std::cerr, Program, arg, v, number->low, number->high);
+    cli::Arguments args;
+    const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program,
+                                                    {{"--plan", true},
+                                                     {"--output", true},
+                                                     {"--bombs", true},
+                                                     {"--width", true},
+                                                     {"--seconds", true},
+                                                     {"--quiet", false}},
+                                                    Usage, std::cout, std::cerr, &args);
+    if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
+    for (const cli::Arguments::Option& option : args.options) {
+        const std::string v(option.value);
+        if (option.name == "--plan") planPath = v;
+        if (option.name == "--output") outputPath = v;
+        if (option.name == "--quiet") quiet = true;
+        for (const NumberOption& n : numbers) {
+            if (option.name != n.name) continue;
+            if (!cli::ParseBounded(v, n.low, n.high, n.value)) {
+                cli::RefuseValue(std::cerr, Program, option.name, v, n.low, n.high);
                 return cli::ExitBadStatus;
             }
-        } else if (arg == "--quiet") {
-            quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            cli::RefuseOption(std::cerr, Program, arg);
-            return cli::ExitBadStatus;
-        } else if (level.empty()) {
-            level = arg;
-        } else {
-            return Refuse("only one level at a time, found \"" + arg + "\" after \"" + level +
-                          "\" (try 'delvaro-solve --help')");
         }
     }
-    if (level.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+    if (args.operands.size() > 1) {
+        cli::RefuseArgument(std::cerr, Program, args.operands[1]);
+        return cli::ExitBadStatus;
+    }
+    if (args.operands.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+    level = args.operands[0];
+
+    // The output is tried before the search, so that minutes of work are not lost to a
+    // file that cannot be written.
+    if (!outputPath.empty()) {
+        std::string reason;
+        if (!CheckOutputFile(outputPath.c_str(), level.c_str(), &reason) ||
+            (!planPath.empty() && !CheckOutputFile(outputPath.c_str(), planPath.c_str(), &reason)))
+            return Refuse(outputPath + ": cannot be written: " + reason);
+    }
 
     solve::MapSource source;
     const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
@@ -182,10 +173,10 @@ int main(int argc, char** argv) {
     std::vector<solve::Goal> plan;
     if (!planPath.empty()) {
         std::string text, error;
-        if (!ReadSmallFile(planPath, &text)) return Refuse("cannot read the plan " + planPath);
+        if (!ReadInputFile(planPath.c_str(), MaxFile, &text, &error))
+            return Refuse(planPath + ": " + error);
         if (!solve::ParsePlan(text, &plan, &error)) return Refuse(planPath + ": " + error);
     }
-
     source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
@@ -215,11 +206,14 @@ int main(int argc, char** argv) {
     const std::string script = solve::ScriptOf(result, header, start);
 
     if (!outputPath.empty()) {
-        std::ofstream out(outputPath, std::ios::binary);
-        out << script;
-        if (!out) return Refuse("cannot write " + outputPath);
+        std::string reason;
+        if (!WriteOutputFile(outputPath.c_str(), reinterpret_cast<const uint8_t*>(script.data()),
+                             script.size(), &reason))
+            return Refuse(outputPath + ": cannot be written: " + reason);
     } else if (won) {
         std::cout << script;
+        // A run that went nowhere is no win to report.
+        if (!cli::StandardOutputFine(Program)) return 1;
     }
     if (!won) {
         std::cerr << Program << ": " << result.message << '\n';
@@ -227,6 +221,13 @@ int main(int argc, char** argv) {
     }
     if (!quiet)
         std::cerr << Program << ": won in " << result.actions.size() << " ticks, " << result.states
-                  << " states, " << static_cast<int>(result.seconds) << " s\n";
+                  << " states, " << static_cast<int>(result.seconds + 0.5) << " s\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    delvaro::cli::ExitOnOutOfMemory(Program);
+    return delvaro::cli::FinishStandardOutput(Program, Run(argc, argv));
 }

@@ -508,8 +508,8 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
         const std::string best =
             "; best reached: " + Left(std::max(0, game.DiamondsLeft()), enemies);
         if (options.stop && options.stop->load())
-            return fill(false,
-                        "stopped after " + std::to_string(int(search.Elapsed())) + " s" + best);
+            return fill(false, "stopped after " + std::to_string(int(search.Elapsed() + 0.5)) +
+                                   " s" + best);
         if (search.OutOfTime())
             return fill(false, "no winning run found in " + std::to_string(int(options.seconds)) +
                                    " s" + best);
