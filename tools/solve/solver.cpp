@@ -8,6 +8,8 @@
 #include <queue>
 #include <unordered_set>
 
+#include "tools/solve/seen_set.h"
+
 #include "world/bmp_reader.h"
 
 namespace delvaro::solve {
@@ -129,7 +131,7 @@ private:
     Clock::time_point started_;
     Clock::time_point lastReport_{};
     uint64_t states_ = 0;
-    std::unordered_set<uint64_t> visited_;
+    SeenSet visited_;
     std::vector<uint16_t> perCell_;
 
     uint16_t PlayerCell() const {
@@ -274,7 +276,7 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
                     found.wonOnKey = game_.WonOnKey();
                     return finish(depth, i, action);
                 }
-                if (!visited_.insert(game_.Hash()).second) continue;
+                if (!visited_.insert(game_.Hash())) continue;
                 if (Done(target, rootRemaining)) {
                     if (Survives(scratch)) {
                         const int spent = rootBombs - game_.Bombs();
