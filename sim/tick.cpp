@@ -57,7 +57,9 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
     // What changed around an object since this table's last pass began, or since this
     // pass began: an object at rest that found nothing to do then, with nothing changed
     // below it or beside it, would find nothing to do now either.
-    const int which = kind == Bomb ? FallingBombs : kind == Diamond ? FallingDiamonds : FallingStones;
+    const int which = kind == Bomb      ? FallingBombs
+                      : kind == Diamond ? FallingDiamonds
+                                        : FallingStones;
     uint64_t* changed = w.ChangedRows[which];
     uint64_t before[GridColumns];
     for (int c = 0; c < GridColumns; ++c) {
