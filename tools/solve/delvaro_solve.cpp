@@ -1,11 +1,13 @@
 // delvaro-solve: finds a winning run of a level on the real rules and writes it as a
 // delvaro-sim script.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -24,7 +26,8 @@ constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
     "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
-    "                     [--output FILE] [--quiet]\n"
+    "                     [--jobs N] [--setting K] [--output FILE] [--quiet]\n"
+    "       delvaro-solve --measure LEVEL [--seconds N] [--jobs N]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -40,6 +43,11 @@ constexpr const char* Usage =
     "                  100000 (default 600): wider is slower but finds ways that a\n"
     "                  narrow search loses, such as waiting for a guard to pass\n"
     "  --seconds N     give up after N seconds (default 600)\n"
+    "  --jobs N        run N differently set searches side by side, 1 to 256 (default\n"
+    "                  the machine's cores): settings 0 to N-1, each its own beam width,\n"
+    "                  order of sub-goals and cost of a bomb; the first win is kept and\n"
+    "                  the others stop\n"
+    "  --setting K     run only setting K (0 to 1023), the one a run's header names\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
     "  --quiet         no progress line on standard error\n"
@@ -50,6 +58,17 @@ constexpr const char* Usage =
     "  reach C R       bring the player to column C, row R\n"
     "Columns are 0 to 59 from the left, rows 0 to 39 from the top. After the plan the\n"
     "solver goes on by itself, nearest diamond or enemy first.\n"
+    "\n"
+    "The run is the same for the same level, plan, --jobs (or --setting) and program:\n"
+    "of the searches that win, the one that spent the fewest states is kept (the lower\n"
+    "setting on a tie), and a search stops once it has spent more than that win. Only\n"
+    "the time limit and Ctrl+C depend on the machine's speed.\n"
+    "\n"
+    "--measure LEVEL prints one line of figures for a built-in level (or a map) and its\n"
+    "committed run (assets/levels/runs/levelN.sim, or --run FILE): enemies awake at the\n"
+    "start, stones and bombs to spare, the effort of a planless solve in --seconds\n"
+    "(default 60), and the share of 20 ordinary mistakes along the run after which a\n"
+    "short search still wins. README: \"Is my level winnable?\".\n"
     "\n"
     "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
     "2 bad arguments, or a map or plan that cannot be used.\n";
@@ -108,9 +127,11 @@ void ShowProgress(const delvaro::solve::Progress& p) {
     next = p.seconds + 10;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s%s",
+                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s"
+                  "  best of %d: setting %d%s",
                   terminal ? "\r" : "", p.seconds, static_cast<unsigned long long>(p.states),
-                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), terminal ? "" : "\n");
+                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), p.jobs, p.setting,
+                  terminal ? "" : "\n");
     std::cerr << line << std::flush;
 }
 
@@ -122,6 +143,8 @@ int main(int argc, char** argv) {
     int seconds = 600;
     int bombs = -1;
     int width = 0;
+    int jobs = 0;
+    int setting = -1;
     bool quiet = false;
     // The options that take a whole number, with its bounds.
     struct NumberOption {
@@ -131,7 +154,9 @@ int main(int argc, char** argv) {
     };
     const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
                                     {"--width", 10, 100000, &width},
-                                    {"--seconds", 1, 1000000, &seconds}};
+                                    {"--seconds", 1, 1000000, &seconds},
+                                    {"--jobs", 1, 256, &jobs},
+                                    {"--setting", 0, 1023, &setting}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return cli::ExitOkStatus;
@@ -189,7 +214,12 @@ int main(int argc, char** argv) {
     source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
-    if (width > 0) options.beamWidth = width;
+    if (width > 0) {
+        options.beamWidth = width;
+        options.widthGiven = true;
+    }
+    options.jobs = jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    options.onlySetting = setting;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);
@@ -210,6 +240,9 @@ int main(int argc, char** argv) {
                      ", found by delvaro-solve");
     if (!planPath.empty()) header.push_back("# with the plan " + planPath);
     if (width > 0) header.push_back("# and a search " + std::to_string(width) + " states wide");
+    if (won)
+        header.push_back("# by setting " + std::to_string(result.setting) + " (" +
+                         result.settingName + ")");
     std::string start = source.builtIn ? "start " + level : "start 1 external";
     if (bombs >= 0) start += "\nbombs " + std::to_string(bombs);
     const std::string script = solve::ScriptOf(result, header, start);
