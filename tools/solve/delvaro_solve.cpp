@@ -15,6 +15,7 @@
 #include "assets/embedded.h"
 #include "platform/files.h"
 #include "tools/cli/cli.h"
+#include "tools/solve/measure.h"
 #include "tools/solve/solver.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -27,7 +28,7 @@ constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 constexpr const char* Usage =
     "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
     "                     [--jobs N] [--setting K] [--output FILE] [--quiet]\n"
-    "       delvaro-solve --measure LEVEL [--seconds N] [--jobs N]\n"
+    "       delvaro-solve --measure LEVEL [--run FILE] [--seconds N] [--jobs N]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -67,8 +68,8 @@ constexpr const char* Usage =
     "--measure LEVEL prints one line of figures for a built-in level (or a map) and its\n"
     "committed run (assets/levels/runs/levelN.sim, or --run FILE): enemies awake at the\n"
     "start, stones and bombs to spare, the effort of a planless solve in --seconds\n"
-    "(default 60), and the share of 20 ordinary mistakes along the run after which a\n"
-    "short search still wins. README: \"Is my level winnable?\".\n"
+    "(default 60), and the share of 20 ordinary mistakes along the run after which the\n"
+    "rest of the run or a short search still wins. README: \"Is my level winnable?\".\n"
     "\n"
     "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
     "2 bad arguments, or a map or plan that cannot be used.\n";
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     int jobs = 0;
     int setting = -1;
     bool quiet = false;
+    bool measure = false;
+    std::string runPath;
     // The options that take a whole number, with its bounds.
     struct NumberOption {
         const char* name;
@@ -181,6 +184,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--measure") {
+            measure = true;
+        } else if (arg == "--run") {
+            if (!value(&runPath))
+                return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
         } else if (arg.size() > 1 && arg[0] == '-') {
             cli::RefuseOption(std::cerr, Program, arg);
             return cli::ExitBadStatus;
@@ -204,6 +212,28 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    if (measure) {
+        if (runPath.empty()) {
+            if (!source.builtIn) return Refuse("--measure of a map needs its run: --run FILE");
+            runPath = "assets/levels/runs/level" + level + ".sim";
+        }
+        std::string text, error;
+        if (!ReadSmallFile(runPath, &text)) return Refuse("cannot read the run " + runPath);
+        std::vector<solve::Action> run;
+        int runBombs = -1;
+        if (!solve::ParseRun(text, &run, &runBombs, &error)) return Refuse(runPath + ": " + error);
+        source.bombs = bombs >= 0 ? bombs : runBombs;
+        solve::MeasureOptions m;
+        m.solveSeconds = seconds == 600 ? 60 : seconds;
+        m.jobs =
+            jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        std::signal(SIGINT, OnInterrupt);
+        const solve::Measures measures = solve::Measure(source, run, m);
+        std::cout << solve::MeasureLine(source.builtIn ? "level " + level : level, measures)
+                  << '\n';
+        return 0;
+    }
+
     std::vector<solve::Goal> plan;
     if (!planPath.empty()) {
         std::string text, error;
@@ -218,7 +248,8 @@ int main(int argc, char** argv) {
         options.beamWidth = width;
         options.widthGiven = true;
     }
-    options.jobs = jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    options.jobs =
+        jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     options.onlySetting = setting;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;

@@ -3,11 +3,11 @@
 #include "tools/solve/solver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <queue>
 #include <random>
@@ -557,8 +557,9 @@ uint64_t Situation(const WorldState& w, int bombs) {
     uint64_t h = 0x51A7u + static_cast<uint64_t>(bombs);
     for (const ObjectTable* t : {&w.DiamondTable, &w.YellowEnemyTable, &w.OliveEnemyTable})
         for (int i = 0; i < t->High; ++i)
-            if (t->Used(i)) h = (h ^ (static_cast<uint64_t>(i) * 3 + (t == &w.DiamondTable))) *
-                                0x100000001B3ull;
+            if (t->Used(i))
+                h = (h ^ (static_cast<uint64_t>(i) * 3 + (t == &w.DiamondTable))) *
+                    0x100000001B3ull;
     // The region: the lowest cell the player can walk or dig to without pushing.
     std::vector<uint8_t> seen(GridCells, 0);
     std::vector<int> open{CellIndex(w.PlayerX, w.PlayerY)};
@@ -591,8 +592,7 @@ uint64_t TargetKey(const Target& t) {
 // limited discrepancy: first the setting's own order all the way, then every way that
 // departs from it once, then twice, and so on.
 SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned,
-                     const SolveOptions& options, const Setting& setting, Race* race,
-                     int index) {
+                     const SolveOptions& options, const Setting& setting, Race* race, int index) {
     SolveResult result;
     result.setting = index;
     result.settingName = setting.Name();
@@ -606,6 +606,21 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
     result.status = SolveResult::Status::NotFound;
 
     Search search(game, options, setting, race, index);
+    // A run to go on from: it is played first and becomes the start of this one.
+    for (size_t i = 0; i < options.prefix.size(); ++i) {
+        const StepResult r = game.Step(options.prefix[i]);
+        result.actions.push_back(options.prefix[i]);
+        if (r == StepResult::Won) {
+            result.status = SolveResult::Status::Won;
+            result.wonOnKey = game.WonOnKey();
+            return result;
+        }
+        if (r == StepResult::LifeLost) {
+            result.message = "the run given to go on from loses a life";
+            result.diamondsLeft = result.enemiesLeft = 1;
+            return result;
+        }
+    }
     Snapshot state;
     game.Save(state);
     // The comments a reached goal adds to the run, from the states before and after it.
@@ -805,14 +820,14 @@ Setting PortfolioSetting(int index, int baseWidth) {
         int stall;
     };
     static const Row rows[] = {
-        {100, TargetOrder::Nearest, 6, 120},      {25, TargetOrder::Nearest, 6, 80},
-        {400, TargetOrder::Nearest, 6, 200},      {100, TargetOrder::EnemiesFirst, 6, 120},
-        {50, TargetOrder::TopFirst, 6, 120},      {200, TargetOrder::Nearest, 20, 160},
+        {100, TargetOrder::Nearest, 6, 120},       {25, TargetOrder::Nearest, 6, 80},
+        {400, TargetOrder::Nearest, 6, 200},       {100, TargetOrder::EnemiesFirst, 6, 120},
+        {50, TargetOrder::TopFirst, 6, 120},       {200, TargetOrder::Nearest, 20, 160},
         {100, TargetOrder::DiamondsFirst, 6, 120}, {50, TargetOrder::Shuffled, 6, 100},
         {200, TargetOrder::EnemiesFirst, 12, 200}, {25, TargetOrder::TopFirst, 6, 80},
-        {100, TargetOrder::Shuffled, 3, 120},     {800, TargetOrder::Nearest, 6, 300},
-        {50, TargetOrder::EnemiesFirst, 6, 100},  {200, TargetOrder::TopFirst, 12, 160},
-        {25, TargetOrder::Shuffled, 6, 60},       {400, TargetOrder::DiamondsFirst, 6, 200},
+        {100, TargetOrder::Shuffled, 3, 120},      {800, TargetOrder::Nearest, 6, 300},
+        {50, TargetOrder::EnemiesFirst, 6, 100},   {200, TargetOrder::TopFirst, 12, 160},
+        {25, TargetOrder::Shuffled, 6, 60},        {400, TargetOrder::DiamondsFirst, 6, 200},
     };
     constexpr int count = sizeof rows / sizeof rows[0];
     const Row& r = rows[index % count];
