@@ -117,6 +117,9 @@ struct Found {
 struct Race {
     std::mutex lock;
     std::atomic<uint64_t> bound{UINT64_MAX};  // states of the best win so far
+    // Half as long again as the first win took (and a second more): a search slower per
+    // state than the winner gets that long to reach the winner's states before it stops.
+    std::atomic<double> graceUntil{1e300};
     int winner = -1;
     std::vector<Progress> progress;  // one a search
 };
@@ -137,7 +140,10 @@ public:
     }
     // Out of time, stopped, or beaten: another search has won with fewer states.
     bool OutOfTime() const { return TimeUp() || Beaten(); }
-    bool Beaten() const { return race_ && states_ > race_->bound.load(std::memory_order_relaxed); }
+    bool Beaten() const {
+        return race_ && (states_ > race_->bound.load(std::memory_order_relaxed) ||
+                         Elapsed() > race_->graceUntil.load(std::memory_order_relaxed));
+    }
     uint64_t States() const { return states_; }
 
     Found Reach(const Snapshot& root, const Target& target, int width);
@@ -897,6 +903,7 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
             race.bound.store(s);
             race.winner = indices[k];
         }
+        if (race.graceUntil.load() > 1e299) race.graceUntil.store(results[k].seconds * 1.5 + 1);
     };
     const auto started = Clock::now();
     std::vector<std::thread> threads;
