@@ -146,7 +146,8 @@ public:
     }
     uint64_t States() const { return states_; }
 
-    Found Reach(const Snapshot& root, const Target& target, int width);
+    // `patience` scales the setting's ticks without a better state before giving up.
+    Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1);
     void Report(const Target& t, int depth, bool force = false);
 
 private:
@@ -223,7 +224,7 @@ void Search::Report(const Target& t, int depth, bool force) {
     race_->progress[index_] = p;
 }
 
-Found Search::Reach(const Snapshot& root, const Target& target, int width) {
+Found Search::Reach(const Snapshot& root, const Target& target, int width, int patience) {
     struct Kept {
         uint32_t parent;
         Action action;
@@ -297,7 +298,8 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
     int bestScore = INT32_MAX, bestDepth = 0;
     for (int depth = 0; depth <= lastDepth; ++depth) {
         if (OutOfTime()) return best();
-        if (setting_.stallDepth > 0 && depth - bestDepth > setting_.stallDepth) return best();
+        if (setting_.stallDepth > 0 && depth - bestDepth > setting_.stallDepth * patience)
+            return best();
         candidates.clear();
         uint32_t order = 0;
         for (uint32_t i = 0; i < frontier.size(); ++i) {
@@ -757,6 +759,12 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
                 r = known->second;
             } else {
                 Found f = search.Reach(at, t, setting.beamWidth);
+                // The last few are worth a wider and more patient look: there is no
+                // other order left to try them in.
+                if (!f.ok && !search.OutOfTime() && game.Remaining() <= 3) {
+                    game.Restore(at);
+                    if (game.Remaining() <= 3) f = search.Reach(at, t, setting.beamWidth * 4, 3);
+                }
                 if (search.OutOfTime()) return false;
                 if (!f.ok) {
                     failed.insert(key ^ situation);
