@@ -362,6 +362,29 @@ TEST_F(InScratch, APortfolioGivesTheSameRunEveryTime) {
     EXPECT_EQ(a.setting, b.setting);
 }
 
+// The full-size maps kept as test data, each in its own style (open caves, a maze,
+// vaults, patrol halls, fuses, a stone garden), are levels the game takes, and the
+// winning run the solver found for each, kept beside it, still wins in the game.
+TEST_F(InScratch, TheTestMapsAreWonByTheirRuns) {
+    const fs::path maps = fs::path(DELVARO_SOURCE_DIR) / "tests" / "data" / "maps";
+    int count = 0;
+    for (const char* name :
+         {"open_caves", "maze", "vaults", "patrol_halls", "fuses", "stone_garden"}) {
+        const MapSource source = External(Slurp(maps / (std::string(name) + ".txt")));
+        Playout game;
+        std::string message;
+        ASSERT_TRUE(game.Start(source, &message)) << name << ": " << message;
+        EXPECT_GT(game.DiamondsLeft(), 10) << name;
+        EXPECT_GT(game.YellowLeft() + game.OliveLeft(), 1) << name;
+        Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
+        EXPECT_EQ(Replay(Slurp(maps / (std::string(name) + ".sim"))),
+                  std::vector<std::string>{GameComplete})
+            << name;
+        ++count;
+    }
+    EXPECT_EQ(count, 6);
+}
+
 struct Result {
     int code;
     std::string out;
