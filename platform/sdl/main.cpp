@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
     std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
-        return 1;
+        return platform.ScaleRefused() ? delvaro::cli::ExitBadStatus : 1;
     }
 
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
+    form->View = options.edgeView ? delvaro::ViewKind::Edges : delvaro::ViewKind::Centred;
+    form->TitleAfterGame = true;
     platform.Attach(*form);
     platform.SetSoundOn(!options.mute);
     form->FormCreate();

@@ -33,6 +33,8 @@ public:
     // Opens the display, finds the font and creates the window. False, with a one-line
     // reason in `error`, when the display or the font cannot be had.
     bool Open(std::string* error);
+    // Open failed because the scale asked for leaves too small a screen.
+    bool ScaleRefused() const { return scaleRefused_; }
     // The main window whose controls are shown and whose handlers get the events.
     void Attach(TForm1& form) { form_ = &form; }
     // The event loop: runs until the window closes or the game asks to end, then
@@ -88,6 +90,7 @@ private:
     size_t shadowPixels_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;  // real pixels
     int requestedScale_ = 0;
+    bool scaleRefused_ = false;
     int scale_ = 1;
 
     FontSet fonts_;
