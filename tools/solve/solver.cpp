@@ -470,8 +470,8 @@ void Reachable(const WorldState& w, bool bombSource, bool diagonal, std::vector<
         const int column = cell / GridRows, row = cell % GridRows;
         for (int dc = -1; dc <= 1; ++dc) {
             for (int dr = -1; dr <= 1; ++dr) {
-                if ((dc == 0) == (dr == 0) && !(diagonal && dc != 0)) continue;
                 if (dc == 0 && dr == 0) continue;
+                if (dc != 0 && dr != 0 && !diagonal) continue;
                 const int c = column + dc, r = row + dr;
                 if (c < 0 || r < 0 || c >= GridColumns || r >= GridRows) continue;
                 const int next = c * GridRows + r;
