@@ -693,7 +693,7 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
             continue;  // taken on the way to an earlier goal
         Found f = search.Reach(state, t, setting.beamWidth);
         // A goal the author asked for is worth a wider look before giving up.
-        if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, setting.beamWidth * 4);
+        if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, setting.beamWidth * 4, 3);
         if (!f.ok)
             return notFound("no way found to the " + t.name + " (plan line " +
                             std::to_string(t.line) + ")");
