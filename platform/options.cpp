@@ -9,6 +9,7 @@ namespace delvaro {
 
 const char* const GameUsage =
     "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
+    "               [--record TAPE | --replay TAPE]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
@@ -20,13 +21,22 @@ const char* const GameUsage =
     "              player in the middle; edges stops at the map's edges and shows\n"
     "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
+    "  --record TAPE  write the game into the file TAPE as it is played\n"
+    "  --replay TAPE  show the tape TAPE being played, then the title; Space\n"
+    "              pauses it, + and - change its speed, Esc ends it\n"
     "  --help      print this text and exit\n"
     "  --version   print the version and exit\n"
     "\n"
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "V switches the view; Esc quits.\n";
+    "V switches the view; H shows how the level in play is won; Esc quits.\n"
+    "\n"
+    "Tapes: a tape is a script of the game's keys, answers and clock ticks,\n"
+    "written as the game goes (delvaro --record game.sim) and played back in the\n"
+    "window (delvaro --replay game.sim) or headless (delvaro-sim game.sim). It is\n"
+    "plain text: keep it, share it, or attach it to a bug report to show what\n"
+    "happened. A tape of your own levels needs their files beside it.\n";
 
 namespace {
 constexpr std::string_view ProgramName = "delvaro";
@@ -39,6 +49,21 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
         if (cli::AnswerInfoOption(arg, ProgramName, GameUsage, out)) return cli::Outcome::ExitOk;
         if (arg == "--mute") {
             options->mute = true;
+            continue;
+        }
+        if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                err << ProgramName << ": " << arg << " needs the name of a tape file (try '"
+                    << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            const char*& tape = arg == "--record" ? options->record : options->replay;
+            tape = argv[++i];
+            if (options->record != nullptr && options->replay != nullptr) {
+                err << ProgramName << ": --record and --replay cannot go together (try '"
+                    << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
             continue;
         }
         if (arg == "--view") {

@@ -6,6 +6,8 @@
 
 #include "platform/options.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/tape/recorder.h"
+#include "platform/tape/tape.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +15,22 @@ int main(int argc, char** argv) {
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
     if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
 
+    // A tape is read and tried whole, and the one to write is created, before any window
+    // opens: a tape that cannot be played or written is refused with the reason.
+    std::string error;
+    delvaro::Tape tape;
+    if (options.replay != nullptr && !delvaro::LoadTape(options.replay, &tape, &error)) {
+        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
+        return 2;
+    }
+    delvaro::TapeRecorder recorder;
+    if (options.record != nullptr && !recorder.Open(options.record, options.firstLevel, &error)) {
+        std::fprintf(stderr, "delvaro: cannot write the tape %s\n", error.c_str());
+        return 2;
+    }
+
     delvaro::sdl::SdlPlatform platform;
     platform.RequestScale(options.scale);
-    std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         return platform.ScaleRefused() ? delvaro::cli::ExitBadStatus : 1;
@@ -29,5 +44,7 @@ int main(int argc, char** argv) {
     platform.Attach(*form);
     platform.SetSoundOn(!options.mute);
     form->FormCreate();
+    if (recorder.IsOpen()) platform.SetRecorder(recorder);
+    if (options.replay != nullptr) platform.PlayTape(std::move(tape));
     return platform.Run();
 }
