@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "assets/embedded.h"
 #include "platform/files.h"
 #include "tools/cli/cli.h"
+#include "tools/solve/measure.h"
 #include "tools/solve/solver.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -24,7 +26,8 @@ constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
     "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
-    "                     [--output FILE] [--quiet]\n"
+    "                     [--jobs N] [--setting K] [--output FILE] [--quiet]\n"
+    "       delvaro-solve --measure LEVEL [--run FILE] [--seconds N] [--jobs N]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -40,6 +43,11 @@ constexpr const char* Usage =
     "                  100000 (default 600): wider is slower but finds ways that a\n"
     "                  narrow search loses, such as waiting for a guard to pass\n"
     "  --seconds N     give up after N seconds (default 600)\n"
+    "  --jobs N        run N differently set searches side by side, 1 to 256 (default\n"
+    "                  the machine's cores): settings 0 to N-1, each its own beam width,\n"
+    "                  order of sub-goals and cost of a bomb; the first win is kept and\n"
+    "                  the others stop\n"
+    "  --setting K     run only setting K (0 to 1023), the one a run's header names\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
     "  --quiet         no progress line on standard error\n"
@@ -50,6 +58,20 @@ constexpr const char* Usage =
     "  reach C R       bring the player to column C, row R\n"
     "Columns are 0 to 59 from the left, rows 0 to 39 from the top. After the plan the\n"
     "solver goes on by itself, nearest diamond or enemy first.\n"
+    "\n"
+    "Which run is kept does not depend on timing: of the searches that win, the one\n"
+    "that spent the fewest states is kept (the lower setting on a tie), and a search\n"
+    "stops once it has spent more states than that win. So the same level, plan,\n"
+    "--jobs (or --setting) and program give the same run, with two limits that depend\n"
+    "on the machine: --seconds, and a search still short of the winner's states half as\n"
+    "long again after the first win is stopped (then --setting K, named in the run's\n"
+    "header, gives that run again on any machine).\n"
+    "\n"
+    "--measure LEVEL prints one line of figures for a built-in level (or a map) and its\n"
+    "committed run (assets/levels/runs/levelN.sim, or --run FILE): enemies awake at the\n"
+    "start, stones and bombs to spare, the effort of a planless solve in --seconds\n"
+    "(default 60), and the share of 20 ordinary mistakes along the run after which the\n"
+    "rest of the run or a short search still wins. README: \"Is my level winnable?\".\n"
     "\n"
     "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
     "2 bad arguments, or a map or plan that cannot be used.\n";
@@ -98,9 +120,11 @@ void ShowProgress(const delvaro::solve::Progress& p) {
     next = p.seconds + 10;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s%s",
+                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s"
+                  "  best of %d: setting %d%s",
                   terminal ? "\r" : "", p.seconds, static_cast<unsigned long long>(p.states),
-                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), terminal ? "" : "\n");
+                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), p.jobs, p.setting,
+                  terminal ? "" : "\n");
     std::cerr << line << std::flush;
 }
 
@@ -110,7 +134,11 @@ int Run(int argc, char** argv) {
     int seconds = 600;
     int bombs = -1;
     int width = 0;
+    int jobs = 0;
+    int setting = -1;
     bool quiet = false;
+    bool measure = false;
+    std::string runPath;
     // The options that take a whole number, with its bounds.
     struct NumberOption {
         const char* name;
@@ -119,7 +147,9 @@ int Run(int argc, char** argv) {
     };
     const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
                                     {"--width", 10, 100000, &width},
-                                    {"--seconds", 1, 1000000, &seconds}};
+                                    {"--seconds", 1, 1000000, &seconds},
+                                    {"--jobs", 1, 256, &jobs},
+                                    {"--setting", 0, 1023, &setting}};
     cli::Arguments args;
     const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program,
                                                     {{"--plan", true},
@@ -127,6 +157,10 @@ int Run(int argc, char** argv) {
                                                      {"--bombs", true},
                                                      {"--width", true},
                                                      {"--seconds", true},
+                                                     {"--jobs", true},
+                                                     {"--setting", true},
+                                                     {"--run", true},
+                                                     {"--measure", false},
                                                      {"--quiet", false}},
                                                     Usage, std::cout, std::cerr, &args);
     if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
@@ -134,7 +168,9 @@ int Run(int argc, char** argv) {
         const std::string v(option.value);
         if (option.name == "--plan") planPath = v;
         if (option.name == "--output") outputPath = v;
+        if (option.name == "--run") runPath = v;
         if (option.name == "--quiet") quiet = true;
+        if (option.name == "--measure") measure = true;
         for (const NumberOption& n : numbers) {
             if (option.name != n.name) continue;
             if (!cli::ParseBounded(v, n.low, n.high, n.value)) {
@@ -170,6 +206,29 @@ int Run(int argc, char** argv) {
         return status;
     }
 
+    if (measure) {
+        if (runPath.empty()) {
+            if (!source.builtIn) return Refuse("--measure of a map needs its run: --run FILE");
+            runPath = "assets/levels/runs/level" + level + ".sim";
+        }
+        std::string text, error;
+        if (!ReadInputFile(runPath.c_str(), MaxFile, &text, &error))
+            return Refuse(runPath + ": " + error);
+        std::vector<solve::Action> run;
+        int runBombs = -1;
+        if (!solve::ParseRun(text, &run, &runBombs, &error)) return Refuse(runPath + ": " + error);
+        source.bombs = bombs >= 0 ? bombs : runBombs;
+        solve::MeasureOptions m;
+        m.solveSeconds = seconds == 600 ? 60 : seconds;
+        m.jobs =
+            jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        std::signal(SIGINT, OnInterrupt);
+        const solve::Measures measures = solve::Measure(source, run, m);
+        std::cout << solve::MeasureLine(source.builtIn ? "level " + level : level, measures)
+                  << '\n';
+        return 0;
+    }
+
     std::vector<solve::Goal> plan;
     if (!planPath.empty()) {
         std::string text, error;
@@ -180,7 +239,13 @@ int Run(int argc, char** argv) {
     source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
-    if (width > 0) options.beamWidth = width;
+    if (width > 0) {
+        options.beamWidth = width;
+        options.widthGiven = true;
+    }
+    options.jobs =
+        jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    options.onlySetting = setting;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);
@@ -201,6 +266,9 @@ int Run(int argc, char** argv) {
                      ", found by delvaro-solve");
     if (!planPath.empty()) header.push_back("# with the plan " + planPath);
     if (width > 0) header.push_back("# and a search " + std::to_string(width) + " states wide");
+    if (won)
+        header.push_back("# by setting " + std::to_string(result.setting) + " (" +
+                         result.settingName + ")");
     std::string start = source.builtIn ? "start " + level : "start 1 external";
     if (bombs >= 0) start += "\nbombs " + std::to_string(bombs);
     const std::string script = solve::ScriptOf(result, header, start);
