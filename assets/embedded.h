@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sound_cue.h"
+#include "world/sound_cue.h"
 
 namespace delvaro {
 

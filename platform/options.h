@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "tools/cli/cli.h"
+#include "platform/cli/cli.h"
 
 namespace delvaro {
 

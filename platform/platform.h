@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/sound_cue.h"
+#include "world/sound_cue.h"
 
 namespace delvaro {
 

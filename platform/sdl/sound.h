@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/sound/mixer.h"
-#include "platform/sound_cue.h"
+#include "world/sound_cue.h"
 
 namespace delvaro::sdl {
 

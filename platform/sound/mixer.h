@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/sound/wave_file.h"
-#include "platform/sound_cue.h"
+#include "world/sound_cue.h"
 
 namespace delvaro {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cli/cli.h"
 #include "platform/files.h"
-#include "tools/cli/cli.h"
 #include "tools/sim/runner.h"
 
 namespace {

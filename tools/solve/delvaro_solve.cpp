@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "assets/embedded.h"
+#include "platform/cli/cli.h"
 #include "platform/files.h"
-#include "tools/cli/cli.h"
 #include "tools/solve/measure.h"
 #include "tools/solve/solver.h"
 #include "world/level_files.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/sound_cue.h"
+#include "world/sound_cue.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Command-line conventions shared by the game and its tools.
-#include "tools/cli/cli.h"
+#include "platform/cli/cli.h"
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -121,8 +122,15 @@ namespace {
 
 const char* outOfMemoryProgram = "delvaro";
 
-// Nothing here may allocate: one write of a line built in place, then the exit.
+// Nothing here may allocate: one write of a line built in place, then the exit. When
+// several threads run short at once (the solver's), the first says it and the others
+// wait for the exit it makes.
+std::atomic_flag outOfMemoryTold = ATOMIC_FLAG_INIT;
+
 [[noreturn]] void SayOutOfMemory() {
+    if (outOfMemoryTold.test_and_set()) {
+        for (;;) ::pause();
+    }
     char line[128];
     const int n = std::snprintf(line, sizeof line, "%s: out of memory\n", outOfMemoryProgram);
     if (n > 0) {

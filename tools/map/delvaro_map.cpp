@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/cli.h"
 #include "platform/files.h"
-#include "tools/cli/cli.h"
 #include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
