@@ -9,6 +9,7 @@ namespace delvaro {
 
 const char* const GameUsage =
     "usage: delvaro [--level N] [--scale N] [--mute]\n"
+    "       delvaro --edit FILE [--scale N]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
@@ -17,13 +18,23 @@ const char* const GameUsage =
     "  --scale N   show each pixel as N by N screen pixels (1 to 8; chosen from\n"
     "              the screen's size without it)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
+    "  --edit FILE the level editor on FILE, a map as a bitmap (.bmp) or in the\n"
+    "              text form (any other name); a FILE that does not exist yet\n"
+    "              starts as earth inside the ring of hard wall\n"
     "  --help      print this text and exit\n"
     "  --version   print the version and exit\n"
     "\n"
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "Esc quits.\n";
+    "Esc quits.\n"
+    "\n"
+    "Editor: the left button paints the chosen kind, the right one earth; a drag\n"
+    "paints a line, Shift+drag fills a rectangle; the legend letters # : . o * b\n"
+    "= B + Y V P choose the kind; arrows and Space paint from the keyboard;\n"
+    "Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves; F5 plays the map (Esc comes\n"
+    "back); F9 asks the solver whether it can be won (Esc stops it; Ctrl+R saves\n"
+    "its winning run as a .sim); Esc leaves.\n";
 
 namespace {
 constexpr std::string_view ProgramName = "delvaro";
@@ -36,6 +47,14 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
         if (cli::AnswerInfoOption(arg, ProgramName, GameUsage, out)) return cli::Outcome::ExitOk;
         if (arg == "--mute") {
             options->mute = true;
+            continue;
+        }
+        if (arg == "--edit") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                err << ProgramName << ": --edit needs a map file (try 'delvaro --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            options->editPath = argv[++i];
             continue;
         }
         int* target = arg == "--level"   ? &options->firstLevel

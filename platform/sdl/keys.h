@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "ui/controls.h"
 
 namespace delvaro::sdl {
@@ -27,5 +28,9 @@ inline bool IsSoundKey(const SDL_Keysym& key) {
 
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
+
+// An SDL mouse event (motion, button, wheel) as the platform's, its position in logical
+// pixels at `scale`. False for any other event.
+bool TranslateMouse(const SDL_Event& e, int scale, MouseEvent* out);
 
 }  // namespace delvaro::sdl

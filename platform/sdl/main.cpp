@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "editor/map_file.h"
 #include "platform/options.h"
+#include "platform/sdl/editor_window.h"
 #include "platform/sdl/sdl_platform.h"
 #include "ui/form.h"
 
@@ -13,19 +15,33 @@ int main(int argc, char** argv) {
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
     if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
 
+    // The editor's map is read before any window opens: a file that is no map is refused.
+    delvaro::MapPicture map;
+    bool existed = false;
+    std::string error;
+    if (!options.editPath.empty() &&
+        !delvaro::editor::LoadMapFile(options.editPath, &map, &existed, &error)) {
+        std::fprintf(stderr, "delvaro: %s: %s\n", options.editPath.c_str(), error.c_str());
+        return 1;
+    }
+
     delvaro::sdl::SdlPlatform platform;
     platform.RequestScale(options.scale);
-    std::string error;
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         return 1;
+    }
+    platform.SetSoundOn(!options.mute);
+    if (!options.editPath.empty()) {
+        auto window = std::make_unique<delvaro::sdl::EditorWindow>(platform, options.editPath,
+                                                                   map, existed);
+        return window->Run();
     }
 
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
     platform.Attach(*form);
-    platform.SetSoundOn(!options.mute);
     form->FormCreate();
     return platform.Run();
 }

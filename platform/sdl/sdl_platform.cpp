@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/sdl/display.h"
@@ -67,11 +68,73 @@ int SdlPlatform::TextWidth(std::string_view line, int charHeight) {
     return fonts_.LogicalWidth(line, charHeight, scale_);
 }
 
-bool SdlPlatform::FileExists(const char* name) { return RegularFileExists(name); }
+namespace {
+
+// "levelN.bmp" for some N: the names of the external levels.
+bool IsLevelFileName(const char* name) {
+    if (std::strncmp(name, "level", 5) != 0) return false;
+    const char* p = name + 5;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    return std::strcmp(p, ".bmp") == 0;
+}
+
+}  // namespace
+
+bool SdlPlatform::FileExists(const char* name) {
+    // The map played from the editor is the only external level there is.
+    if (!served_.empty() && IsLevelFileName(name)) return std::strcmp(name, "level1.bmp") == 0;
+    return RegularFileExists(name);
+}
 
 bool SdlPlatform::ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                            uint64_t* fileSize) {
+    if (!served_.empty() && IsLevelFileName(name)) {
+        if (std::strcmp(name, "level1.bmp") != 0) return false;
+        *length = served_.size() < capacity ? served_.size() : capacity;
+        std::memcpy(buffer, served_.data(), *length);
+        *fileSize = served_.size();
+        return true;
+    }
     return ReadRegularFile(name, buffer, capacity, length, fileSize);
+}
+
+bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap) {
+    served_ = bitmap;
+    // The form holds the play field and the pictures, some 15 MB: it lives on the heap.
+    auto form = std::make_unique<TForm1>(*this);
+    TForm1* before = form_;
+    MouseReceiver* mouse = mouse_;
+    mouse_ = nullptr;  // the game takes no mouse
+    form_ = form.get();
+    quit_ = false;
+    formClosed_ = false;
+    escapeReturns_ = true;
+    form->FormCreate();
+    form->NewGame(1, LevelSource::External);
+    Run();
+    // Back to the editor as it was: no clock, no held key, no sound, the pointer shown.
+    escapeReturns_ = false;
+    clockRunning_ = false;
+    ReleaseArrow();
+    sound_.StopAll();
+    served_.clear();
+    form_ = before;
+    mouse_ = mouse;
+    quit_ = false;
+    SetPointerVisible(true);
+    const bool closed = windowClosed_;
+    windowClosed_ = false;
+    return !closed;
+}
+
+bool SdlPlatform::DrawWhole(const std::function<void(const Target&)>& draw) {
+    Target t;
+    if (!BeginFrame(&t)) return false;
+    draw(t);
+    SDL_Rect all{0, 0, t.width, t.height};
+    EndFrame(&all, 1);
+    return true;
 }
 
 void SdlPlatform::SetPointerVisible(bool visible) {
@@ -201,17 +264,22 @@ void SdlPlatform::ReleaseArrow() {
 // Exposure, focus and the close request, the same inside a box and out. True when the
 // window is being closed.
 bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    // Without a form (the level editor) only the close request counts here.
     switch (e.event) {
         case SDL_WINDOWEVENT_CLOSE: return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: form_->Damage.AddAll(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: form_->ApplicationEvents1Activate(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (form_ != nullptr) form_->Damage.AddAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (form_ != nullptr) form_->ApplicationEvents1Activate();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseArrow();
             sound_.StopAll();  // the game stops, and so does its sound
-            form_->ApplicationEvents1Deactivate();
+            if (form_ != nullptr) form_->ApplicationEvents1Deactivate();
             break;
         default: break;
     }
@@ -220,11 +288,19 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            windowClosed_ = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (HandleWindowEvent(e.window)) quit_ = true;
+            if (HandleWindowEvent(e.window)) quit_ = windowClosed_ = true;
             break;
         case SDL_KEYDOWN: {
+            // A map played from the editor: Esc goes back to it.
+            if (escapeReturns_ && e.key.keysym.sym == SDLK_ESCAPE) {
+                quit_ = true;
+                break;
+            }
             // M switches the sound and does nothing else; a held M switches it once.
             if (IsSoundKey(e.key.keysym)) {
                 if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
@@ -249,8 +325,15 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
             break;
-        default: break;
+        default: DeliverMouse(e); break;
     }
+}
+
+bool SdlPlatform::DeliverMouse(const SDL_Event& e) {
+    MouseEvent m;
+    if (mouse_ == nullptr || !TranslateMouse(e, scale_, &m)) return false;
+    mouse_->MouseInput(m);
+    return true;
 }
 
 int SdlPlatform::Run() {
@@ -325,7 +408,7 @@ int BoxKeyAnswer(BoxView& box, const SDL_KeyboardEvent& key, bool* redraw) {
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
         case SDLK_SPACE: return fresh ? box.Focus() : -1;
-        case SDLK_ESCAPE: return fresh ? (question ? 1 : 0) : -1;
+        case SDLK_ESCAPE: return fresh ? (n == 3 ? 2 : question ? 1 : 0) : -1;
         case SDLK_y: return fresh && question ? 0 : -1;
         case SDLK_n: return fresh && question ? 1 : -1;
         case SDLK_LEFT:
@@ -377,7 +460,7 @@ int SdlPlatform::RunBox(BoxView& box) {
                 break;
             default: break;
         }
-        if (!form_->Damage.Empty()) {
+        if (form_ != nullptr && !form_->Damage.Empty()) {
             Present();
             redraw = true;
         }
@@ -386,7 +469,7 @@ int SdlPlatform::RunBox(BoxView& box) {
     // The clock stood still while the box was open.
     if (clockRunning_) deadline_ += SDL_GetTicks64() - opened;
     // The game's picture comes back where the box was.
-    form_->Damage.Add(Covering(box.Bounds(), scale_));
+    if (form_ != nullptr) form_->Damage.Add(Covering(box.Bounds(), scale_));
     return answer;
 }
 
@@ -394,6 +477,12 @@ void SdlPlatform::ShowMessage(std::string_view text) {
     BoxView box(fonts_, BoxKind::Message, text, surface_ ? surface_->w : screenWidth_,
                 surface_ ? surface_->h : screenHeight_, scale_);
     RunBox(box);
+}
+
+int SdlPlatform::AskYesNoCancel(std::string_view text) {
+    BoxView box(fonts_, BoxKind::QuestionWithCancel, text, surface_ ? surface_->w : screenWidth_,
+                surface_ ? surface_->h : screenHeight_, scale_);
+    return RunBox(box);
 }
 
 bool SdlPlatform::AskYesNo(std::string_view text) {

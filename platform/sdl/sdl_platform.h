@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/boxes.h"
@@ -55,6 +57,28 @@ public:
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
     void Cue(SoundCue cue) override { sound_.Play(cue); }
+    void SetMouseReceiver(MouseReceiver* receiver) override { mouse_ = receiver; }
+
+    // ---- for the level editor, which shares the window -------------------------
+    // A question with Да, Нет and Отмена: 0, 1 or 2 (Esc and closing the box are 2).
+    int AskYesNoCancel(std::string_view text);
+    // Plays `bitmap` as external level 1, the only one, in a new game on a form of its
+    // own, until Esc. False when the window was closed meanwhile.
+    bool PlayServedLevel(const std::vector<uint8_t>& bitmap);
+    // Draws the whole window with `draw` and shows it.
+    bool DrawWhole(const std::function<void(const Target&)>& draw);
+    // Gives a mouse event to the receiver; false when it is no mouse event or nobody
+    // takes them.
+    bool DeliverMouse(const SDL_Event& e);
+    FontSet& Fonts() { return fonts_; }
+    // The window was closed (not only asked to end) since this was last cleared.
+    bool TakeWindowClosed() {
+        const bool c = windowClosed_;
+        windowClosed_ = false;
+        return c;
+    }
+    // Handles the window's exposure and focus events; true when it is being closed.
+    bool WindowEvent(const SDL_WindowEvent& e) { return HandleWindowEvent(e); }
 
     // Composes and shows every changed rectangle of the form now.
     void Present();
@@ -98,6 +122,10 @@ private:
     uint64_t deadline_ = 0;
     bool quit_ = false;
     bool formClosed_ = false;
+    bool windowClosed_ = false;
+    bool escapeReturns_ = false;           // Esc ends Run (a map played from the editor)
+    std::vector<uint8_t> served_;          // that map, as "level1.bmp"
+    MouseReceiver* mouse_ = nullptr;
     // The arrow key held down since its press, repeated at each tick; 0 for none.
     // It repeats once it has been held this long, a tap being shorter.
     static constexpr uint64_t HoldDelay = 100;  // ms
