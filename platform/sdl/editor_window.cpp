@@ -71,6 +71,7 @@ int EditorWindow::Run() {
 
 void EditorWindow::Handle(const SDL_Event& e) {
     using editor::EditKey;
+    platform_.NoteModifiers(e);
     switch (e.type) {
         case SDL_QUIT: editor_.CloseRequested(); break;
         case SDL_WINDOWEVENT:
@@ -116,7 +117,7 @@ void EditorWindow::Handle(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT:
             // The legend's letters, as typed (Shift gives '#', ':', '*', '+' and capitals).
-            if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0)
+            if ((platform_.HeldModifiers() & (KMOD_CTRL | KMOD_ALT)) == 0)
                 for (const char* c = e.text.text; *c != '\0'; ++c) editor_.Typed(*c);
             break;
         default: platform_.DeliverMouse(e); break;

@@ -34,10 +34,9 @@ ShiftState Modifiers(Uint16 mod) {
     return s;
 }
 
-bool TranslateMouse(const SDL_Event& e, int scale, MouseEvent* out) {
+bool TranslateMouse(const SDL_Event& e, int scale, Uint16 mod, MouseEvent* out) {
     if (scale < 1) scale = 1;
     MouseEvent m;
-    const Uint16 mod = SDL_GetModState();
     m.shift = (mod & KMOD_SHIFT) != 0;
     m.ctrl = (mod & KMOD_CTRL) != 0;
     auto button = [](Uint8 b) {

@@ -30,7 +30,7 @@ inline bool IsSoundKey(const SDL_Keysym& key) {
 ShiftState Modifiers(Uint16 mod);
 
 // An SDL mouse event (motion, button, wheel) as the platform's, its position in logical
-// pixels at `scale`. False for any other event.
-bool TranslateMouse(const SDL_Event& e, int scale, MouseEvent* out);
+// pixels at `scale`, with the modifiers `mod` held. False for any other event.
+bool TranslateMouse(const SDL_Event& e, int scale, Uint16 mod, MouseEvent* out);
 
 }  // namespace delvaro::sdl

@@ -287,6 +287,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    NoteModifiers(e);
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -329,9 +330,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlPlatform::NoteModifiers(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) heldModifiers_ = e.key.keysym.mod;
+}
+
 bool SdlPlatform::DeliverMouse(const SDL_Event& e) {
     MouseEvent m;
-    if (mouse_ == nullptr || !TranslateMouse(e, scale_, &m)) return false;
+    if (mouse_ == nullptr || !TranslateMouse(e, scale_, heldModifiers_, &m)) return false;
     mouse_->MouseInput(m);
     return true;
 }

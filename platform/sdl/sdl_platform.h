@@ -70,6 +70,10 @@ public:
     // Gives a mouse event to the receiver; false when it is no mouse event or nobody
     // takes them.
     bool DeliverMouse(const SDL_Event& e);
+    // Keeps the modifiers as of the last key event taken from the queue: SDL's own state
+    // is already that of the last event it read, which may lie further on.
+    void NoteModifiers(const SDL_Event& e);
+    Uint16 HeldModifiers() const { return heldModifiers_; }
     FontSet& Fonts() { return fonts_; }
     // The window was closed (not only asked to end) since this was last cleared.
     bool TakeWindowClosed() {
@@ -126,6 +130,7 @@ private:
     bool escapeReturns_ = false;           // Esc ends Run (a map played from the editor)
     std::vector<uint8_t> served_;          // that map, as "level1.bmp"
     MouseReceiver* mouse_ = nullptr;
+    Uint16 heldModifiers_ = 0;
     // The arrow key held down since its press, repeated at each tick; 0 for none.
     // It repeats once it has been held this long, a tap being shorter.
     static constexpr uint64_t HoldDelay = 100;  // ms
