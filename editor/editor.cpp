@@ -292,25 +292,12 @@ void Editor::MouseInput(const MouseEvent& e) {
             Changed();
             break;
         }
-        case MouseEvent::Action::Move: {
-            if (dragButton_ == None) break;
-            // Past the map's edge a stroke goes on along the edge.
-            const int cx = std::clamp((e.x - MapLeft()) / Cell - (e.x < MapLeft() ? 1 : 0), 0,
-                                      GridColumns - 1);
-            const int cy = std::clamp((e.y - MapTop()) / Cell - (e.y < MapTop() ? 1 : 0), 0,
-                                      GridRows - 1);
-            const MapCell to{cx, cy};
-            if (to == dragLast_) break;
-            if (!dragRect_)
-                model_.PaintLine(dragLast_.x, dragLast_.y, to.x, to.y,
-                                 dragButton_ == MouseEvent::Button::Left ? selected_ : Earth);
-            dragLast_ = to;
-            cursor_ = to;
-            Changed();
+        case MouseEvent::Action::Move:
+            if (dragButton_ != None) DragTo(e.x, e.y);
             break;
-        }
         case MouseEvent::Action::Release: {
             if (e.button != dragButton_) break;
+            DragTo(e.x, e.y);
             if (dragRect_)
                 model_.FillRect(dragFrom_.x, dragFrom_.y, dragLast_.x, dragLast_.y,
                                 dragButton_ == MouseEvent::Button::Left ? selected_ : Earth);
@@ -327,6 +314,21 @@ void Editor::MouseInput(const MouseEvent& e) {
                 Scroll(0, -e.wheel * 3 * Cell);
             break;
     }
+}
+
+void Editor::DragTo(int x, int y) {
+    // Past the map's edge a stroke goes on along the edge.
+    auto cellOf = [](int offset, int cells) {
+        return std::clamp(offset < 0 ? -1 : offset / Cell, 0, cells - 1);
+    };
+    const MapCell to{cellOf(x - MapLeft(), GridColumns), cellOf(y - MapTop(), GridRows)};
+    if (to == dragLast_) return;
+    if (!dragRect_)
+        model_.PaintLine(dragLast_.x, dragLast_.y, to.x, to.y,
+                         dragButton_ == MouseEvent::Button::Left ? selected_ : Earth);
+    dragLast_ = to;
+    cursor_ = to;
+    Changed();
 }
 
 bool Editor::Poll() {

@@ -116,6 +116,8 @@ private:
     bool Save();
     void Leave();
     void Scroll(int dx, int dy);
+    // The stroke under way reaches the cell under (x, y), or the nearest edge cell.
+    void DragTo(int x, int y);
     void ShowCursor();
     void Changed() { redraw_ = true; }
 
