@@ -85,9 +85,7 @@ void Editor::SetScreen(int width, int height) {
     Changed();
 }
 
-IRect Editor::MapView() const {
-    return IRect{0, 0, std::max(0, width_ - PanelWidth), height_};
-}
+IRect Editor::MapView() const { return IRect{0, 0, std::max(0, width_ - PanelWidth), height_}; }
 
 int Editor::MapLeft() const {
     const IRect v = MapView();
@@ -400,10 +398,11 @@ std::vector<PanelLine> Editor::InfoLines() const {
     }
     if (!note_.empty()) add(note_, ClAqua);
     add("");
-    for (const char* help : {"ЛКМ — рисовать, ПКМ — земля", "тянуть — линия,",
-                             "Shift+тянуть — прямоугольник", "стрелки и пробел — курсор",
-                             "колесо — прокрутка (Shift — вбок)", "Ctrl+Z / Ctrl+Y — отмена / возврат",
-                             "Ctrl+S — сохранить, F5 — играть", "F9 — решатель, Esc — выход"})
+    for (const char* help :
+         {"ЛКМ — рисовать, ПКМ — земля", "тянуть — линия,", "Shift+тянуть — прямоугольник",
+          "стрелки и пробел — курсор", "колесо — прокрутка (Shift — вбок)",
+          "Ctrl+Z / Ctrl+Y — отмена / возврат", "Ctrl+S — сохранить, F5 — играть",
+          "F9 — решатель, Esc — выход"})
         add(help, ClSilver);
     return lines;
 }

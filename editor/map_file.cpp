@@ -45,8 +45,8 @@ bool LoadMapFile(const std::string& path, MapPicture* map, bool* existed, std::s
                                            bytes.size(), bytes.size(), *map, &info);
     if (status == BmpStatus::Ok) return true;
     *error = status == BmpStatus::WrongSize
-                 ? "wrong size: " + std::to_string(info.Width) + "x" +
-                       std::to_string(info.Height) + ", a level map is 60x40"
+                 ? "wrong size: " + std::to_string(info.Width) + "x" + std::to_string(info.Height) +
+                       ", a level map is 60x40"
                  : std::string("not a bitmap the game reads");
     return false;
 }

@@ -51,11 +51,11 @@ void SolverJob::Start(const MapPicture& map, double seconds) {
         switch (r.status) {
             case solve::SolveResult::Status::Won:
                 done.state = SolverReport::State::Won;
-                done.script = solve::ScriptOf(
-                    r,
-                    {"# needs the map in the working directory as \"level1.bmp\"",
-                     "# a winning run found by the level editor"},
-                    "start 1 external");
+                done.script =
+                    solve::ScriptOf(r,
+                                    {"# needs the map in the working directory as \"level1.bmp\"",
+                                     "# a winning run found by the level editor"},
+                                    "start 1 external");
                 break;
             case solve::SolveResult::Status::Refused:
                 done.state = SolverReport::State::Refused;

@@ -40,8 +40,8 @@ bool TranslateMouse(const SDL_Event& e, int scale, Uint16 mod, MouseEvent* out) 
     m.shift = (mod & KMOD_SHIFT) != 0;
     m.ctrl = (mod & KMOD_CTRL) != 0;
     auto button = [](Uint8 b) {
-        return b == SDL_BUTTON_LEFT    ? MouseEvent::Button::Left
-               : b == SDL_BUTTON_RIGHT ? MouseEvent::Button::Right
+        return b == SDL_BUTTON_LEFT     ? MouseEvent::Button::Left
+               : b == SDL_BUTTON_RIGHT  ? MouseEvent::Button::Right
                : b == SDL_BUTTON_MIDDLE ? MouseEvent::Button::Middle
                                         : MouseEvent::Button::None;
     };

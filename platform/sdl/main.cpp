@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     }
     platform.SetSoundOn(!options.mute);
     if (!options.editPath.empty()) {
-        auto window = std::make_unique<delvaro::sdl::EditorWindow>(platform, options.editPath,
-                                                                   map, existed);
+        auto window =
+            std::make_unique<delvaro::sdl::EditorWindow>(platform, options.editPath, map, existed);
         return window->Run();
     }
 

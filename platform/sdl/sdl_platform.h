@@ -127,8 +127,8 @@ private:
     bool quit_ = false;
     bool formClosed_ = false;
     bool windowClosed_ = false;
-    bool escapeReturns_ = false;           // Esc ends Run (a map played from the editor)
-    std::vector<uint8_t> served_;          // that map, as "level1.bmp"
+    bool escapeReturns_ = false;   // Esc ends Run (a map played from the editor)
+    std::vector<uint8_t> served_;  // that map, as "level1.bmp"
     MouseReceiver* mouse_ = nullptr;
     Uint16 heldModifiers_ = 0;
     // The arrow key held down since its press, repeated at each tick; 0 for none.

@@ -159,9 +159,9 @@ TEST_F(EditorTest, ThePaletteAndTheLegendLettersChooseTheKind) {
         EXPECT_EQ(editor_->Selected(), Editor::PaletteKind(row)) << row;
     }
     const std::pair<char, CellKind> letters[] = {
-        {'#', HardWall},   {':', Earth},     {'.', Empty},       {'o', Stone},
-        {'*', Diamond},    {'b', Bomb},      {'=', SoftWall},    {'B', BombCrate},
-        {'+', ExtraLife},  {'Y', YellowEnemy}, {'V', OliveEnemy}, {'P', Player}};
+        {'#', HardWall},  {':', Earth},       {'.', Empty},      {'o', Stone},
+        {'*', Diamond},   {'b', Bomb},        {'=', SoftWall},   {'B', BombCrate},
+        {'+', ExtraLife}, {'Y', YellowEnemy}, {'V', OliveEnemy}, {'P', Player}};
     for (const auto& [c, kind] : letters) {
         editor_->Typed(c);
         EXPECT_EQ(editor_->Selected(), kind) << c;

@@ -42,7 +42,7 @@ protected:
 // A map with every kind on it.
 MapPicture Painted() {
     EditorModel m;
-    const CellKind kinds[] = {Empty,     Stone,    Bomb,      Diamond,     SoftWall,
+    const CellKind kinds[] = {Empty,     Stone,     Bomb,        Diamond,    SoftWall,
                               BombCrate, ExtraLife, YellowEnemy, OliveEnemy, HardWall};
     int x = 2;
     for (CellKind k : kinds) m.PaintLine(x, 2, x, 30, k), x += 3;
@@ -81,9 +81,9 @@ TEST_F(EditorFiles, SavedMapsReadBackTheSameInBothForms) {
     const std::string bmp = Slurp(In("round.bmp"));
     ASSERT_EQ(bmp.size(), 1398u);
     MapPicture read;
-    EXPECT_EQ(ReadMapBitmap(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), bmp.size(),
-                            read),
-              BmpStatus::Ok);
+    EXPECT_EQ(
+        ReadMapBitmap(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), bmp.size(), read),
+        BmpStatus::Ok);
     EXPECT_TRUE(SameMap(map, read));
     EXPECT_EQ(Slurp(In("round.txt")), MapToText(map));
     EXPECT_EQ(FileCount(), 2) << "no temporary file is left";
