@@ -198,6 +198,7 @@ void Editor::Key(EditKey key, bool shift) {
             break;
         case EditKey::Solve:
             solver_.Start(model_.Map(), SolverSeconds);
+            solvedVersion_ = model_.Version();
             Poll();
             Changed();
             break;
@@ -396,6 +397,8 @@ std::vector<PanelLine> Editor::InfoLines() const {
             break;
         case S::Refused: add("Игра не принимает карту: " + r.reason, ClRed); break;
     }
+    if (r.state != S::Idle && model_.Version() != solvedVersion_)
+        add("  (о карте до последних изменений)", ClSilver);
     if (!note_.empty()) add(note_, ClAqua);
     add("");
     for (const char* help :

@@ -127,6 +127,7 @@ private:
     bool existed_;
     SolverJob solver_;
     SolverReport report_;
+    uint64_t solvedVersion_ = 0;  // the map's version the solver was given
     int width_ = 1024, height_ = 768;
     int scrollX_ = 0, scrollY_ = 0;
     CellKind selected_ = Earth;

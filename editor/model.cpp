@@ -45,6 +45,7 @@ void EditorModel::Set(int x, int y, Colour c) {
     map_.Set(x, y, c);
     current_.push_back(Change{x, y, before, c});
     factsStale_ = true;
+    ++version_;
 }
 
 bool EditorModel::Paint(int x, int y, CellKind kind) {
@@ -106,6 +107,7 @@ bool EditorModel::Undo() {
     for (auto it = s.rbegin(); it != s.rend(); ++it) map_.Set(it->x, it->y, it->before);
     undone_.push_back(std::move(s));
     factsStale_ = true;
+    ++version_;
     return true;
 }
 
@@ -117,6 +119,7 @@ bool EditorModel::Redo() {
     for (const Change& c : s) map_.Set(c.x, c.y, c.after);
     done_.push_back(std::move(s));
     factsStale_ = true;
+    ++version_;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "world/map_facts.h"
@@ -50,6 +51,9 @@ public:
     bool Modified() const { return savedAt_ != static_cast<long>(done_.size()); }
     void MarkSaved() { savedAt_ = static_cast<long>(done_.size()); }
 
+    // Goes up with every change of the map, undo and redo included.
+    uint64_t Version() const { return version_; }
+
     // The counts, the starts, the ring and the tables, as they are now.
     const MapFacts& Facts() const;
 
@@ -70,6 +74,7 @@ private:
     // The number of strokes done when the map was saved; -1 once that map can no longer
     // be reached by undo and redo.
     long savedAt_ = 0;
+    uint64_t version_ = 0;
     mutable MapFacts facts_;
     mutable bool factsStale_ = true;
 };

@@ -271,13 +271,15 @@ TEST_F(EditorTest, TheSolverRunsAlongsideAndItsWinCanBeSaved) {
     Click(4, 1);
     editor_->Key(EditKey::Solve);
     // The editor goes on painting while the solver works.
-    Click(30, 30, Button::Right);
+    Click(30, 30);  // a second diamond: the solver works on the map as it was
     for (int i = 0; i < 300 && editor_->SolverRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     editor_->Poll();
     std::string all;
     for (const PanelLine& l : editor_->InfoLines()) all += l.text + "\n";
     ASSERT_NE(all.find("Выиграно: 3 тиков"), std::string::npos) << all;
+    EXPECT_NE(all.find("о карте до последних изменений"), std::string::npos)
+        << "the answer is about the map as it was at F9";
     editor_->Key(EditKey::SaveRun);
     const std::string run = Slurp(editor_->RunPath());
     EXPECT_EQ(editor_->RunPath(), (dir_ / "map.sim").string());

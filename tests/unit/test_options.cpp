@@ -44,12 +44,18 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(p.options.firstLevel, 7);
     EXPECT_EQ(p.options.scale, 2);
     EXPECT_TRUE(p.options.mute);
+    EXPECT_EQ(p.options.editPath, "");
+    Parsed edit = Parse({"--scale", "1", "--edit", "my level.txt"});
+    EXPECT_EQ(edit.outcome, cli::Outcome::Run);
+    EXPECT_EQ(edit.options.editPath, "my level.txt");
+    EXPECT_EQ(edit.options.scale, 1);
 }
 
 TEST(GameOptions, HelpAndVersionAnswerOnStandardOutput) {
     Parsed help = Parse({"--help"});
     EXPECT_EQ(help.outcome, cli::Outcome::ExitOk);
     EXPECT_NE(help.out.find("usage: delvaro"), std::string::npos);
+    EXPECT_NE(help.out.find("delvaro --edit FILE"), std::string::npos);
     EXPECT_EQ(help.err, "");
     Parsed version = Parse({"--level", "3", "--version"});
     EXPECT_EQ(version.outcome, cli::Outcome::ExitOk);
@@ -70,6 +76,8 @@ TEST(GameOptions, RefusalsAreOneLineOnStandardError) {
          "delvaro: --level wants a whole number from 1 to 15, not '16' (try 'delvaro --help')\n"},
         {{"--level", "0"},
          "delvaro: --level wants a whole number from 1 to 15, not '0' (try 'delvaro --help')\n"},
+        {{"--edit"}, "delvaro: --edit needs a map file (try 'delvaro --help')\n"},
+        {{"--edit", ""}, "delvaro: --edit needs a map file (try 'delvaro --help')\n"},
         {{"--scale", "9"},
          "delvaro: --scale wants a whole number from 1 to 8, not '9' (try 'delvaro --help')\n"},
         {{"--scale", "-1"},
