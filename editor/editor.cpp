@@ -76,12 +76,15 @@ const char* Editor::KindName(CellKind kind) {
 Editor::Editor(EditorHost& host, std::string path, const MapPicture& map, bool existed)
     : host_(host), path_(std::move(path)), model_(map), existed_(existed) {
     if (!existed_) note_ = "Новый файл: сохраните его клавишами Ctrl+S";
+    // The cursor starts on the start, and the view shows it.
+    if (!model_.Facts().starts.empty()) cursor_ = model_.Facts().starts[0];
 }
 
 void Editor::SetScreen(int width, int height) {
     width_ = width;
     height_ = height;
     Scroll(0, 0);
+    ShowCursor();
     Changed();
 }
 
