@@ -55,7 +55,10 @@ int EditorWindow::Run() {
         // While the solver works the panel shows its progress four times a second.
         const int got = solving ? SDL_WaitEventTimeout(&e, 250) : SDL_WaitEvent(&e);
         if (got) {
+            // Everything already queued is handled before the next picture: a fast drag
+            // costs one picture, not one for each step of the pointer.
             Handle(e);
+            while (!done_ && !closed_ && SDL_PollEvent(&e)) Handle(e);
         } else if (!solving) {
             SDL_Delay(10);  // the queue failed; never spin on it
         }
