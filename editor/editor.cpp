@@ -202,7 +202,16 @@ void Editor::Key(EditKey key, bool shift) {
         case EditKey::Solve:
             solver_.Start(model_.Map(), SolverSeconds);
             solvedVersion_ = model_.Version();
+            solvedMap_ = model_.Map();
             Poll();
+            Changed();
+            break;
+        case EditKey::Watch:
+            if (report_.state != SolverReport::State::Won || dragButton_ != None) {
+                note_ = "Нечего смотреть: сначала F9 должен найти выигрыш";
+            } else {
+                host_.WatchRun(EncodeMap4Bit(solvedMap_), report_.steps);
+            }
             Changed();
             break;
         case EditKey::SaveRun: {
@@ -387,7 +396,7 @@ std::vector<PanelLine> Editor::InfoLines() const {
             add("Выиграно: " + std::to_string(r.ticks) + " тиков, найдено за " +
                     std::to_string(static_cast<int>(r.seconds)) + " с",
                 ClLime);
-            add("  Ctrl+R — сохранить выигрыш как .sim", ClLime);
+            add("  F6 — посмотреть, Ctrl+R — сохранить как .sim", ClLime);
             break;
         case S::NotWon:
             add("Не выиграно за " + std::to_string(static_cast<int>(r.seconds)) + " с", ClYellow);

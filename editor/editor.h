@@ -29,6 +29,7 @@ enum class EditKey : uint8_t {
     Redo,     // Ctrl+Y (or Ctrl+Shift+Z)
     Save,     // Ctrl+S
     SaveRun,  // Ctrl+R: the solver's winning run as a .sim
+    Watch,    // F6: the solver's winning run played in the game
 };
 
 // What the editor asks of the program around it.
@@ -41,6 +42,9 @@ public:
     // Plays the map in the game as external level 1 would play, with a new game's
     // lives and bombs, until the player presses Esc.
     virtual void PlayMap(const std::vector<uint8_t>& bitmap) = 0;
+    // The same, with the run's keys pressed one a tick instead of the player's.
+    virtual void WatchRun(const std::vector<uint8_t>& bitmap,
+                          const std::vector<RunStep>& steps) = 0;
     // The editor is done: the program ends.
     virtual void Leave() = 0;
 };
@@ -128,6 +132,7 @@ private:
     SolverJob solver_;
     SolverReport report_;
     uint64_t solvedVersion_ = 0;  // the map's version the solver was given
+    MapPicture solvedMap_{};      // and the map itself
     int width_ = 1024, height_ = 768;
     int scrollX_ = 0, scrollY_ = 0;
     CellKind selected_ = Earth;

@@ -3,10 +3,39 @@
 
 #include <vector>
 
+#include "tools/sim/runner.h"
 #include "tools/solve/solver.h"
 #include "world/map_text.h"
 
 namespace delvaro::editor {
+
+std::vector<RunStep> StepsOfRun(const std::string& script) {
+    std::vector<RunStep> steps;
+    RunStep pending;
+    bool keyWaiting = false;
+    size_t at = 0;
+    while (at < script.size()) {
+        size_t end = script.find('\n', at);
+        if (end == std::string::npos) end = script.size();
+        SimCommand c;
+        std::string error;
+        if (ParseSimCommand(std::string_view(script).substr(at, end - at), &c, &error)) {
+            if (c.kind == SimCommand::Kind::Key) {
+                if (keyWaiting) steps.push_back(pending);  // two keys: one tick each
+                pending = RunStep{c.key, c.shift};
+                keyWaiting = true;
+            } else if (c.kind == SimCommand::Kind::Tick) {
+                for (int i = 0; i < c.first; ++i) {
+                    steps.push_back(keyWaiting ? pending : RunStep{});
+                    keyWaiting = false;
+                }
+            }
+        }
+        at = end + 1;
+    }
+    if (keyWaiting) steps.push_back(pending);
+    return steps;
+}
 
 void SolverJob::Join() {
     if (thread_.joinable()) thread_.join();
@@ -56,6 +85,7 @@ void SolverJob::Start(const MapPicture& map, double seconds) {
                                     {"# needs the map in the working directory as \"level1.bmp\"",
                                      "# a winning run found by the level editor"},
                                     "start 1 external");
+                done.steps = StepsOfRun(done.script);
                 break;
             case solve::SolveResult::Status::Refused:
                 done.state = SolverReport::State::Refused;

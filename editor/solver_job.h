@@ -7,10 +7,22 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ui/controls.h"
 #include "world/map_picture.h"
 
 namespace delvaro::editor {
+
+// One tick of a run: the key pressed just before it (key 0: none).
+struct RunStep {
+    uint16_t key = 0;
+    ShiftState shift{};
+};
+
+// The ticks of a delvaro-sim run, one step each; a key that ends the run without a tick
+// after it is a last step of its own.
+std::vector<RunStep> StepsOfRun(const std::string& script);
 
 struct SolverReport {
     enum class State : uint8_t { Idle, Running, Won, NotWon, Stopped, Refused };
@@ -18,9 +30,10 @@ struct SolverReport {
     double seconds = 0;
     uint64_t states = 0;
     int diamondsLeft = 0, enemiesLeft = 0;
-    int ticks = 0;       // the winning run's length
-    std::string script;  // Won: the delvaro-sim script of the run
-    std::string reason;  // Refused: the game's message
+    int ticks = 0;               // the winning run's length
+    std::string script;          // Won: the delvaro-sim script of the run
+    std::vector<RunStep> steps;  // Won: the same run, tick by tick
+    std::string reason;          // Refused: the game's message
 };
 
 class SolverJob {

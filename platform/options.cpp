@@ -33,8 +33,8 @@ const char* const GameUsage =
     "paints a line, Shift+drag fills a rectangle; the legend letters # : . o * b\n"
     "= B + Y V P choose the kind; arrows and Space paint from the keyboard;\n"
     "Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves; F5 plays the map (Esc comes\n"
-    "back); F9 asks the solver whether it can be won (Esc stops it; Ctrl+R saves\n"
-    "its winning run as a .sim); Esc leaves.\n";
+    "back); F9 asks the solver whether it can be won (Esc stops it; F6 shows\n"
+    "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n";
 
 namespace {
 constexpr std::string_view ProgramName = "delvaro";

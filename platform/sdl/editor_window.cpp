@@ -36,6 +36,16 @@ void EditorWindow::PlayMap(const std::vector<uint8_t>& bitmap) {
     exposed_ = true;
 }
 
+void EditorWindow::WatchRun(const std::vector<uint8_t>& bitmap,
+                            const std::vector<editor::RunStep>& steps) {
+    std::vector<SdlPlatform::TickKey> keys;
+    for (const editor::RunStep& s : steps) keys.push_back(SdlPlatform::TickKey{s.key, s.shift});
+    SDL_StopTextInput();
+    if (!platform_.PlayServedLevel(bitmap, &keys)) closed_ = true;
+    SDL_StartTextInput();
+    exposed_ = true;
+}
+
 int EditorWindow::Run() {
     platform_.SetMouseReceiver(&editor_);
     // The game hides the pointer; the editor needs it.
@@ -113,6 +123,9 @@ void EditorWindow::Handle(const SDL_Event& e) {
                     break;
                 case SDLK_F9:
                     if (e.key.repeat == 0) editor_.Key(EditKey::Solve);
+                    break;
+                case SDLK_F6:
+                    if (e.key.repeat == 0) editor_.Key(EditKey::Watch);
                     break;
                 default: break;
             }

@@ -22,6 +22,8 @@ public:
     int AskYesNoCancel(std::string_view question) override;
     void ShowMessage(std::string_view text) override;
     void PlayMap(const std::vector<uint8_t>& bitmap) override;
+    void WatchRun(const std::vector<uint8_t>& bitmap,
+                  const std::vector<editor::RunStep>& steps) override;
     void Leave() override { done_ = true; }
 
 private:

@@ -99,8 +99,11 @@ bool SdlPlatform::ReadFile(const char* name, uint8_t* buffer, size_t capacity, s
     return ReadRegularFile(name, buffer, capacity, length, fileSize);
 }
 
-bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap) {
+bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap,
+                                  const std::vector<TickKey>* keys) {
     served_ = bitmap;
+    tickKeys_ = keys;
+    nextTickKey_ = 0;
     // The form holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<TForm1>(*this);
     TForm1* before = form_;
@@ -115,6 +118,7 @@ bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap) {
     Run();
     // Back to the editor as it was: no clock, no held key, no sound, the pointer shown.
     escapeReturns_ = false;
+    tickKeys_ = nullptr;
     clockRunning_ = false;
     ReleaseArrow();
     sound_.StopAll();
@@ -232,6 +236,15 @@ void SdlPlatform::Tick(uint64_t now) {
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     sound_.BeginEvent();
+    // A run being shown: its key for this tick comes first, as a script has it. A key
+    // that stopped the clock (a box, the level won) leaves the tick out.
+    if (tickKeys_ != nullptr && nextTickKey_ < tickKeys_->size()) {
+        const TickKey k = (*tickKeys_)[nextTickKey_++];
+        if (k.key != 0) {
+            form_->FormKeyDown(k.key, k.shift);
+            if (!clockRunning_ || quit_) return;
+        }
+    }
     form_->Timer1Timer();
     // A held arrow is pressed again right after each tick, so the player goes on one
     // cell a tick.
@@ -302,6 +315,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 quit_ = true;
                 break;
             }
+            if (tickKeys_ != nullptr && !IsSoundKey(e.key.keysym)) break;  // a run plays
             // M switches the sound and does nothing else; a held M switches it once.
             if (IsSoundKey(e.key.keysym)) {
                 if (e.key.repeat == 0) sound_.SetOn(!sound_.On());

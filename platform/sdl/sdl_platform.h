@@ -62,9 +62,16 @@ public:
     // ---- for the level editor, which shares the window -------------------------
     // A question with Да, Нет and Отмена: 0, 1 or 2 (Esc and closing the box are 2).
     int AskYesNoCancel(std::string_view text);
+    // A key pressed by the platform itself just before a tick (key 0: none).
+    struct TickKey {
+        uint16_t key = 0;
+        ShiftState shift{};
+    };
     // Plays `bitmap` as external level 1, the only one, in a new game on a form of its
-    // own, until Esc. False when the window was closed meanwhile.
-    bool PlayServedLevel(const std::vector<uint8_t>& bitmap);
+    // own, until Esc. With `keys`, those are pressed one a tick and the player's keys
+    // (but Esc) are not heard. False when the window was closed meanwhile.
+    bool PlayServedLevel(const std::vector<uint8_t>& bitmap,
+                         const std::vector<TickKey>* keys = nullptr);
     // Draws the whole window with `draw` and shows it.
     bool DrawWhole(const std::function<void(const Target&)>& draw);
     // Gives a mouse event to the receiver; false when it is no mouse event or nobody
@@ -127,8 +134,10 @@ private:
     bool quit_ = false;
     bool formClosed_ = false;
     bool windowClosed_ = false;
-    bool escapeReturns_ = false;   // Esc ends Run (a map played from the editor)
-    std::vector<uint8_t> served_;  // that map, as "level1.bmp"
+    bool escapeReturns_ = false;                      // Esc ends Run (a map played from the editor)
+    std::vector<uint8_t> served_;                     // that map, as "level1.bmp"
+    const std::vector<TickKey>* tickKeys_ = nullptr;  // pressed one a tick
+    size_t nextTickKey_ = 0;
     MouseReceiver* mouse_ = nullptr;
     Uint16 heldModifiers_ = 0;
     // The arrow key held down since its press, repeated at each tick; 0 for none.

@@ -1,7 +1,8 @@
 #!/bin/bash
 # End-to-end run of the level editor under Xvfb, with xdotool's mouse and keys: a small
 # level painted and saved, played with F5 and won by keys, asked about with F9 and its
-# win saved as a run that delvaro-sim replays, then the question on leaving.
+# win watched with F6 and saved as a run that delvaro-sim replays, then the question on
+# leaving.
 #
 # usage: editor.sh DELVARO DELVARO_SIM DELVARO_MAP OUTPUT_DIR
 # The screenshots are left in OUTPUT_DIR (editor-*.png).
@@ -172,6 +173,19 @@ if [ -n "$won" ]; then
     [[ $msg == *"Поздравляю"* ]] && pass "the saved run wins the level in delvaro-sim" ||
         fail "the saved run does not win: $msg"
 fi
+
+# F6 plays the solver's run in the game, a key a tick, up to the congratulation.
+xdotool key F6
+if wait_for "$face" 5000 900 500 600 400; then
+    pass "F6 played the winning run to the congratulation"
+else
+    fail "F6 showed no win"
+fi
+snap "$out/editor-watched.png"
+xdotool key Return
+sleep 0.3
+xdotool key Escape
+if wait_for "$panel" 100000 2040 0 360 1400; then pass "Esc came back from the run"; else fail "Esc did not come back from the run"; fi
 
 # Nothing changed since the save: Esc leaves at once, with status 0.
 xdotool key Escape

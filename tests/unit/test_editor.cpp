@@ -12,6 +12,7 @@
 #include "editor/map_file.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/unit/file_helpers.h"
+#include "tests/unit/form_fixture.h"
 #include "world/bmp_reader.h"
 
 namespace delvaro::editor {
@@ -35,6 +36,11 @@ struct FakeHost : EditorHost {
     }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void PlayMap(const std::vector<uint8_t>& bitmap) override { played.push_back(bitmap); }
+    std::vector<std::vector<RunStep>> watched;
+    void WatchRun(const std::vector<uint8_t>& bitmap, const std::vector<RunStep>& steps) override {
+        played.push_back(bitmap);
+        watched.push_back(steps);
+    }
     void Leave() override { left = true; }
 };
 
@@ -280,11 +286,52 @@ TEST_F(EditorTest, TheSolverRunsAlongsideAndItsWinCanBeSaved) {
     ASSERT_NE(all.find("Выиграно: 3 тиков"), std::string::npos) << all;
     EXPECT_NE(all.find("о карте до последних изменений"), std::string::npos)
         << "the answer is about the map as it was at F9";
+    // F6 plays the run on the map as it was solved, one key a tick.
+    editor_->Key(EditKey::Watch);
+    ASSERT_EQ(host_.watched.size(), 1u);
+    ASSERT_EQ(host_.watched[0].size(), 3u);
+    for (const RunStep& s : host_.watched[0]) EXPECT_EQ(s.key, VK_RIGHT);
+    MapPicture solved;
+    const std::vector<uint8_t>& bmp = host_.played[0];
+    ASSERT_EQ(ReadMapBitmap(bmp.data(), bmp.size(), bmp.size(), solved), BmpStatus::Ok);
+    EXPECT_EQ(KindOfColour(solved.At(30, 30)), Earth) << "the diamond painted later is not in it";
     editor_->Key(EditKey::SaveRun);
     const std::string run = Slurp(editor_->RunPath());
     EXPECT_EQ(editor_->RunPath(), (dir_ / "map.sim").string());
     EXPECT_NE(run.find("start 1 external"), std::string::npos);
     EXPECT_NE(run.find("key Right"), std::string::npos);
+}
+
+TEST(EditorRuns, AScriptBecomesOneStepATick) {
+    const std::string script =
+        "# comment\nstart 1 external\nbombs 0\nkey Right\ntick\ntick 3\nkey Left shift\n"
+        "key Up ctrl\ntick\nkey Down\n";
+    const std::vector<RunStep> steps = StepsOfRun(script);
+    ASSERT_EQ(steps.size(), 7u);
+    const uint16_t keys[] = {VK_RIGHT, 0, 0, 0, VK_LEFT, VK_UP, VK_DOWN};
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].key, keys[i]) << i;
+    EXPECT_TRUE(steps[4].shift.Shift);
+    EXPECT_TRUE(steps[5].shift.Ctrl);
+    EXPECT_FALSE(steps[6].shift.Ctrl);
+}
+
+// A run's steps pressed as the game's window presses them, the key just before each tick
+// (and no tick once the key has stopped the clock), win the level as the script does.
+TEST(EditorRuns, StepsPressedBeforeTheirTicksWinLevelOne) {
+    const std::vector<RunStep> steps =
+        StepsOfRun(Slurp(fs::path(DELVARO_SOURCE_DIR) / "assets/levels/runs/level1.sim"));
+    ASSERT_GT(steps.size(), 395u);
+    testing::FormFixture fx;
+    fx.f().NewGame(1, LevelSource::BuiltIn);
+    for (const RunStep& s : steps) {
+        if (s.key != 0) fx.f().FormKeyDown(s.key, s.shift);
+        if (!fx.platform.boxes.empty()) break;
+        if (fx.platform.clockRunning) fx.f().Timer1Timer();
+        if (!fx.platform.boxes.empty()) break;
+    }
+    ASSERT_FALSE(fx.platform.boxes.empty());
+    EXPECT_EQ(fx.platform.boxes.front().text.rfind("Поздравляю!!!\r\nВы прошли", 0), 0u)
+        << fx.platform.boxes.front().text;
 }
 
 TEST_F(EditorTest, EscStopsTheSolverAndSaysWhatWasLeft) {
