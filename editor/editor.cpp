@@ -165,8 +165,21 @@ void Editor::Typed(char c) {
         }
 }
 
+void Editor::EndDrag() {
+    if (dragButton_ == None) return;
+    // A rectangle not yet let go is dropped; a line keeps what it painted.
+    model_.EndStroke();
+    dragButton_ = None;
+    dragRect_ = false;
+    Changed();
+}
+
 void Editor::Key(EditKey key, bool shift) {
     (void)shift;
+    // Every key but the cursor's ends a stroke under way: a box or the game may take
+    // the button's release.
+    if (key != EditKey::Left && key != EditKey::Right && key != EditKey::Up && key != EditKey::Down)
+        EndDrag();
     switch (key) {
         case EditKey::Left:
         case EditKey::Right:
@@ -239,6 +252,7 @@ void Editor::Key(EditKey key, bool shift) {
 }
 
 void Editor::CloseRequested() {
+    EndDrag();
     solver_.Stop();
     Leave();
 }
@@ -278,6 +292,8 @@ void Editor::MouseInput(const MouseEvent& e) {
 
     switch (e.action) {
         case MouseEvent::Action::Press: {
+            // The same button again: its release went astray (a box took it).
+            if (dragButton_ == e.button) EndDrag();
             if (dragButton_ != None) break;  // a second button during a stroke
             if (!overMap) {
                 if (e.button != MouseEvent::Button::Left) break;

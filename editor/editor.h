@@ -122,6 +122,7 @@ private:
     void Scroll(int dx, int dy);
     // The stroke under way reaches the cell under (x, y), or the nearest edge cell.
     void DragTo(int x, int y);
+    void EndDrag();
     void ShowCursor();
     void Changed() { redraw_ = true; }
 

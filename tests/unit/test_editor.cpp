@@ -250,6 +250,26 @@ TEST_F(EditorTest, LeavingWithChangesAsksAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(KindOfColour(saved.At(8, 8)), Earth);
 }
 
+TEST_F(EditorTest, AStrokeWhoseReleaseABoxTookEndsAndTheNextOneStarts) {
+    editor_->Typed('o');
+    Mouse(Action::Press, X(5), Y(5), Button::Left);
+    Mouse(Action::Move, X(8), Y(5));
+    editor_->Key(EditKey::Escape);  // the question's box takes the release
+    ASSERT_EQ(host_.questions.size(), 1u);
+    editor_->Key(EditKey::Undo);
+    EXPECT_EQ(editor_->Model().Facts().counts[Stone], 0) << "the stroke ended and undid whole";
+    // A Shift+drag cut short leaves no rectangle; a fresh press after a lost release paints.
+    Mouse(Action::Press, X(10), Y(10), Button::Left, true);
+    Mouse(Action::Move, X(12), Y(12));
+    editor_->Key(EditKey::Play);
+    EXPECT_EQ(editor_->Model().Facts().counts[Stone], 0);
+    Mouse(Action::Press, X(20), Y(20), Button::Left);
+    Mouse(Action::Press, X(21), Y(20), Button::Left);
+    Mouse(Action::Release, X(21), Y(20), Button::Left);
+    EXPECT_EQ(At(20, 20), Stone);
+    EXPECT_EQ(At(21, 20), Stone);
+}
+
 TEST_F(EditorTest, AFailedSaveSaysSoAndKeepsTheEditorOpen) {
     path_ = (dir_ / "missing-folder" / "x.txt").string();
     editor_ = std::make_unique<Editor>(host_, path_, NewMap(), false);
