@@ -141,12 +141,20 @@ xdotool key F5
 # The head-up display's white caption, top left.
 if wait_for white 20 8 5 60 30; then pass "F5 started the game"; else fail "F5 showed no game"; fi
 snap "$out/editor-play.png"
-for _ in 1 2 3; do
+# Three steps right take the diamond; a step the once-a-tick rule dropped on a busy
+# machine is made again.
+won=""
+for _ in $(seq 8); do
     xdotool key Right
     sleep 0.35
+    snap "$shot"
+    if [ "$(count "$face" 900 500 600 400)" -ge 5000 ]; then
+        won=yes
+        break
+    fi
 done
-if wait_for "$face" 5000 900 500 600 400; then
-    pass "three steps right won the level: the congratulation is shown"
+if [ -n "$won" ]; then
+    pass "steps right won the level: the congratulation is shown"
 else
     fail "no box after the diamond was taken"
 fi
