@@ -8,15 +8,18 @@
 namespace delvaro {
 
 const char* const GameUsage =
-    "usage: delvaro [--level N] [--scale N] [--mute]\n"
+    "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
     "       delvaro --edit FILE [--scale N]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
     "\n"
     "  --level N   every new game starts at built-in level N (1 to 15)\n"
-    "  --scale N   show each pixel as N by N screen pixels (1 to 8; chosen from\n"
-    "              the screen's size without it)\n"
+    "  --scale N   show each pixel as N by N screen pixels (1 to 8, and no more\n"
+    "              than leaves 1280 by 720; chosen from the screen's size without it)\n"
+    "  --view HOW  how the map follows the player: centred (the default) keeps the\n"
+    "              player in the middle; edges stops at the map's edges and shows\n"
+    "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
     "  --edit FILE the level editor on FILE, a map as a bitmap (.bmp) or in the\n"
     "              text form (any other name); a FILE that does not exist yet\n"
@@ -27,7 +30,7 @@ const char* const GameUsage =
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "Esc quits.\n"
+    "V switches the view; Esc quits.\n"
     "\n"
     "Editor: the left button paints the chosen kind, the right one earth; a drag\n"
     "paints a line, Shift+drag fills a rectangle; the legend letters # : . o * b\n"
@@ -55,6 +58,17 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                 return cli::Outcome::ExitBad;
             }
             options->editPath = argv[++i];
+            continue;
+        }
+        if (arg == "--view") {
+            const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+            if (value != "edges" && value != "centred") {
+                err << ProgramName << ": " << arg << " wants centred or edges, not '" << value
+                    << "' (try '" << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            options->edgeView = value == "edges";
+            ++i;
             continue;
         }
         int* target = arg == "--level"   ? &options->firstLevel

@@ -56,7 +56,10 @@ void TForm1::FormKeyDown(uint16_t Key, ShiftState Shift) {
     }
 
     if (Key == VK_PAUSE) {
-        if (World.GameHalted == 0) SetClock(!Timer1.Enabled);
+        if (World.GameHalted == 0) {
+            SetClock(!Timer1.Enabled);
+            ShowPauseNotice(!Timer1.Enabled);
+        }
         return;
     }
 

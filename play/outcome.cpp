@@ -47,6 +47,7 @@ LevelFlow TForm1::LoseLife(std::string_view cause) {
         m << "Вы проиграли";
         platform_.ShowMessage(m.view());
         World.GameHalted = 1;
+        ReturnToTitle();
     }
     return LevelFlow::Ended;
 }
@@ -83,6 +84,7 @@ bool TForm1::win_check() {
         platform_.Cue(SoundCue::GameWon);
         platform_.ShowMessage(GameCompleteMessage);
         World.GameHalted = 1;
+        ReturnToTitle();
     }
     return true;
 }

@@ -49,12 +49,15 @@ void TForm1::BlankCell(int32_t X, int32_t Y) {
     DamageField(X, Y);
 }
 
+// Each rule moves the field along its own axis and leaves the other where it is.
 void TForm1::CentreViewHorizontal() {
-    MoveImage(Image1, CentredView(Width, World.PlayerX), Image1.Top);
+    PlaceField(CentredView(Width, World.PlayerX),
+               View == ViewKind::Centred ? Image1.Top : CentredTop);
 }
 
 void TForm1::CentreViewVertical() {
-    MoveImage(Image1, Image1.Left, CentredView(Height, World.PlayerY));
+    PlaceField(View == ViewKind::Centred ? Image1.Left : CentredLeft,
+               CentredView(Height, World.PlayerY));
 }
 
 }  // namespace delvaro

@@ -94,6 +94,7 @@ void TForm1::SetClock(bool on) {
     if (Timer1.Enabled == on) return;
     Timer1.Enabled = on;
     platform_.ClockChanged(on);
+    if (on) ShowPauseNotice(false);
 }
 
 IRect TForm1::ScreenRect(const TPanel& panel) const {

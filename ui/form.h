@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/pictures.h"
 #include "ui/tiles.h"
+#include "ui/view.h"
 #include "world/level_files.h"
 #include "world/map_picture.h"
 #include "world/world_state.h"
@@ -42,6 +43,9 @@ constexpr int BombsPerCrate = 5;
 // player's cell's corner at `player` on the window's centre line. Nothing clamps it; the
 // halves truncate toward zero.
 constexpr int32_t CentredView(int side, int32_t player) { return (side - player) / 2 - player / 2; }
+
+// The small tiles beside the head-up counters: each cell tile shrunk three times.
+constexpr int CounterTileSize = CellSize / 3;
 
 class TForm1 {
 public:
@@ -76,6 +80,21 @@ public:
     void CentreViewHorizontal();
     void CentreViewVertical();
     bool AskWithClockStopped(std::string_view question);
+
+    // ---- around the design: the view held at the edges, the pause shown, the title
+    // screen after a game, the extra keys and the counters' tiles (ui/player_aids.cpp)
+    // The play field at the corner the centred view gives it, shown as `View` has it.
+    void PlaceField(int32_t left, int32_t top);
+    // The view changed (the V key): the field moves at once.
+    void SetView(ViewKind kind);
+    // "Пауза" over the play field: shown while the player's pause (the pause key, a lost
+    // focus) holds a level in play; any start of the clock takes it away.
+    void ShowPauseNotice(bool shown);
+    // A game has ended or a level failed to load: "Пауза" goes, and the title, the
+    // help and the prompt come back on screen when `TitleAfterGame` asks for it.
+    void ReturnToTitle();
+    // The player's cell on the screen while a level's field is shown there; empty else.
+    IRect PlayerCellOnScreen() const;
 
     // ---- the state ------------------------------------------------------------
     WorldState World{};
@@ -116,6 +135,18 @@ public:
     int Width = 0;  // the window's size, set by FormCreate
     int Height = 0;
     DamageList Damage;
+
+    // The additions around the design. Off, as the harnesses leave them, the game is
+    // exactly as designed; the game itself turns TitleAfterGame on.
+    ViewKind View = ViewKind::Centred;
+    bool TitleAfterGame = false;
+    // Where the centred view puts the field; the field stands there in that view.
+    int32_t CentredLeft = 0, CentredTop = 0;
+    TLabel PauseNotice;  // "Пауза"
+    TLabel KeyExtras;    // the help's lines for P, M and V
+    // Beside Label2, Label10 and Label11: a diamond, a yellow and an olive enemy.
+    TImage CounterTiles[3];
+    uint32_t CounterTilePixels[3][CounterTileSize * CounterTileSize];
 
     // ---- window-model helpers -------------------------------------------------
     // Sets a label's text; an auto-sized label takes the width of its longest line.
@@ -181,6 +212,9 @@ private:
     void EatNeighbour(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
     void Walk(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N);
     LevelFlow Collect(CellKind kind, int32_t x, int32_t y);
+    // The additions' controls made, and laid out over the window (FormCreate).
+    void CreateAids();
+    void LayOutAids();
 
     Platform& platform_;
     // While a level is read, the squares drawn are not shown one by one: the whole

@@ -97,6 +97,7 @@ static void CreateControls(TForm1& f) {
 
 void TForm1::FormCreate() {
     CreateControls(*this);
+    CreateAids();
 
     // No level is in play.
     World.GameHalted = 1;
@@ -132,6 +133,10 @@ void TForm1::FormCreate() {
     // The title picture, centred between the two panels.
     image2.Left = (W - TitleWidth) / 2;
     image2.Top = (CH - Panel1.Height - Panel2.Height - TitleHeight) / 2;
+    // The field stands where the centred view would put it.
+    CentredLeft = Image1.Left;
+    CentredTop = Image1.Top;
+    LayOutAids();
 
     Damage.AddAll();
 }
@@ -141,6 +146,8 @@ void TForm1::ApplicationEvents1Activate() { SetPointer(false); }
 void TForm1::ApplicationEvents1Deactivate() {
     SetPointer(true);
     SetClock(false);
+    // A level in play stands paused until the pause key: it says so.
+    if (World.GameHalted == 0) ShowPauseNotice(true);
 }
 
 void TForm1::FormClose() { SetPointer(true); }

@@ -57,6 +57,7 @@ bool TForm1::LoadLevelPicture() {
     SetGaugeVisible(false);
     platform_.RepaintNow();
     platform_.ShowMessage(RefusalMessage(status));
+    ReturnToTitle();
     return false;
 }
 
@@ -157,7 +158,7 @@ void TForm1::ShowLevel() {
     loadingField_ = false;
     Damage.Add(ScreenRect(Image1));
     SetPointer(false);
-    MoveImage(Image1, CentredView(Width, World.PlayerX), CentredView(Height, World.PlayerY));
+    PlaceField(CentredView(Width, World.PlayerX), CentredView(Height, World.PlayerY));
     Image1.Width = FieldWidth;
     Image1.Height = FieldHeight;
     SetLabelVisible(Label9, false);

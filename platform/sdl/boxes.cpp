@@ -110,6 +110,14 @@ BoxView::BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int window
     }
 }
 
+void BoxView::MoveDown(int dy) {
+    bounds_.y += dy;
+    titleBar_.y += dy;
+    iconTop_ += dy;
+    textTop_ += dy;
+    for (Button& b : buttons_) b.box.y += dy;
+}
+
 void BoxView::SetFocus(int button) {
     if (button >= 0 && button < ButtonCount()) focus_ = button;
 }

@@ -23,6 +23,8 @@ public:
             int scale = 1);
 
     IRect Bounds() const { return bounds_; }
+    // The whole box moved down by `dy` (up when negative).
+    void MoveDown(int dy);
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     // The focused button: 0 is OK or Yes, 1 is No, 2 is Cancel.
     int Focus() const { return focus_; }

@@ -13,7 +13,8 @@ namespace {
 template <typename Form, typename F>
 void ForEachLabel(Form& f, F&& fn) {
     for (auto* l : {&f.Label9, &f.Label3, &f.Label4, &f.Label13, &f.Label14, &f.Label7, &f.Label6,
-                    &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12, &f.Label5, &f.Label8})
+                    &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12, &f.Label5, &f.Label8,
+                    &f.PauseNotice, &f.KeyExtras})
         fn(*l);
 }
 
@@ -162,6 +163,9 @@ void Compositor::DrawPanel(const TForm1& form, const TPanel& panel, LabelParent 
     IRect box = Intersect(area, Scaled(form.ScreenRect(panel), scale_));
     if (IsEmpty(box)) return;
     Fill(t, box, box, panel.BackColour);
+    // The counters' tiles lie under their digits.
+    if (parent == LabelParent::Panel1)
+        for (const TImage& tile : form.CounterTiles) DrawImage(form, tile, t, box);
     ForEachLabel(form, [&](const TLabel& l) {
         if (l.Parent == parent) DrawLabel(form, l, t, box);
     });

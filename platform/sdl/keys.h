@@ -26,6 +26,11 @@ inline bool IsSoundKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_M || key.sym == SDLK_m;
 }
 
+// V, the key that switches between the centred view and the one held at the map's edges.
+inline bool IsViewKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_V || key.sym == SDLK_v;
+}
+
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
 

@@ -29,9 +29,16 @@ int main(int argc, char** argv) {
     platform.RequestScale(options.scale);
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
-        return 1;
+        return platform.ScaleRefused() ? delvaro::cli::ExitBadStatus : 1;
     }
     platform.SetSoundOn(!options.mute);
+    // How the game shows a level, here and in a map the editor plays.
+    const delvaro::ViewKind view =
+        options.edgeView ? delvaro::ViewKind::Edges : delvaro::ViewKind::Centred;
+    platform.SetFormSetup([view](delvaro::TForm1& f) {
+        f.View = view;
+        f.TitleAfterGame = true;
+    });
     if (!options.editPath.empty()) {
         auto window =
             std::make_unique<delvaro::sdl::EditorWindow>(platform, options.editPath, map, existed);
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
+    platform.SetUpForm(*form);
     platform.Attach(*form);
     form->FormCreate();
     return platform.Run();

@@ -13,6 +13,20 @@ constexpr int MaxScale = 8;
 constexpr int MinLogicalWidth = 1600;
 constexpr int MinLogicalHeight = 900;
 
+// The smallest logical screen the game's layout fits on; a scale chosen by the player
+// may leave no less.
+constexpr int FitWidth = 1280;
+constexpr int FitHeight = 720;
+
+// The largest scale that leaves a logical screen of FitWidth by FitHeight, and 1 on a
+// screen smaller than that.
+constexpr int LargestFittingScale(int realWidth, int realHeight) {
+    const int across = realWidth / FitWidth, down = realHeight / FitHeight;
+    int s = across < down ? across : down;
+    if (s > MaxScale) s = MaxScale;
+    return s < 1 ? 1 : s;
+}
+
 // `requested` (1 to MaxScale) when given, else the largest whole number that leaves a
 // logical screen of at least MinLogicalWidth by MinLogicalHeight, and 1 below that.
 // Never so large that the logical screen has no pixels.

@@ -47,6 +47,14 @@ bool SdlPlatform::Open(std::string* error) {
     }
     screenWidth_ = mode.w;
     screenHeight_ = mode.h;
+    const int largest = LargestFittingScale(screenWidth_, screenHeight_);
+    if (requestedScale_ > largest) {
+        *error = "--scale " + std::to_string(requestedScale_) + " is too large for this " +
+                 std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_) +
+                 " screen; the largest that fits is " + std::to_string(largest);
+        scaleRefused_ = true;
+        return false;
+    }
     scale_ = ChooseScale(screenWidth_, screenHeight_, requestedScale_);
     compositor_.SetScale(scale_);
     if (!fonts_.Open(error)) return false;
@@ -113,6 +121,7 @@ bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap,
     quit_ = false;
     formClosed_ = false;
     escapeReturns_ = true;
+    SetUpForm(*form);
     form->FormCreate();
     form->NewGame(1, LevelSource::External);
     Run();
@@ -321,6 +330,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
                 break;
             }
+            // V switches the view, likewise.
+            if (IsViewKey(e.key.keysym)) {
+                if (e.key.repeat == 0)
+                    form_->SetView(form_->View == ViewKind::Edges ? ViewKind::Centred
+                                                                  : ViewKind::Edges);
+                break;
+            }
             const uint16_t key = VirtualKey(e.key.keysym);
             if (IsArrow(key)) {
                 // A held arrow comes again with every tick (see RepeatArrow), not at
@@ -493,8 +509,16 @@ int SdlPlatform::RunBox(BoxView& box) {
 }
 
 void SdlPlatform::ShowMessage(std::string_view text) {
-    BoxView box(fonts_, BoxKind::Message, text, surface_ ? surface_->w : screenWidth_,
-                surface_ ? surface_->h : screenHeight_, scale_);
+    const int windowHeight = surface_ ? surface_->h : screenHeight_;
+    BoxView box(fonts_, BoxKind::Message, text, surface_ ? surface_->w : screenWidth_, windowHeight,
+                scale_);
+    // A lost life or a won level: the box leaves the player's cell, and what is around
+    // it, in sight.
+    const IRect player = form_ != nullptr ? form_->PlayerCellOnScreen() : IRect{0, 0, 0, 0};
+    if (!IsEmpty(player)) {
+        const IRect b = box.Bounds();
+        box.MoveDown(BoxTopAwayFrom(Scaled(player, scale_), b.h, windowHeight) - b.y);
+    }
     RunBox(box);
 }
 

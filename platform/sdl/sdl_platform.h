@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -35,6 +36,8 @@ public:
     // Opens the display, finds the font and creates the window. False, with a one-line
     // reason in `error`, when the display or the font cannot be had.
     bool Open(std::string* error);
+    // Open failed because the scale asked for leaves too small a screen.
+    bool ScaleRefused() const { return scaleRefused_; }
     // The main window whose controls are shown and whose handlers get the events.
     void Attach(TForm1& form) { form_ = &form; }
     // The event loop: runs until the window closes or the game asks to end, then
@@ -72,6 +75,12 @@ public:
     // (but Esc) are not heard. False when the window was closed meanwhile.
     bool PlayServedLevel(const std::vector<uint8_t>& bitmap,
                          const std::vector<TickKey>* keys = nullptr);
+    // What every new form is given before FormCreate (the view, the title after a game):
+    // the game's own and those of the maps the editor plays.
+    void SetFormSetup(std::function<void(TForm1&)> setup) { formSetup_ = std::move(setup); }
+    void SetUpForm(TForm1& form) const {
+        if (formSetup_) formSetup_(form);
+    }
     // Draws the whole window with `draw` and shows it.
     bool DrawWhole(const std::function<void(const Target&)>& draw);
     // Gives a mouse event to the receiver; false when it is no mouse event or nobody
@@ -123,6 +132,7 @@ private:
     size_t shadowPixels_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;  // real pixels
     int requestedScale_ = 0;
+    bool scaleRefused_ = false;
     int scale_ = 1;
 
     FontSet fonts_;
@@ -139,6 +149,7 @@ private:
     const std::vector<TickKey>* tickKeys_ = nullptr;  // pressed one a tick
     size_t nextTickKey_ = 0;
     MouseReceiver* mouse_ = nullptr;
+    std::function<void(TForm1&)> formSetup_;
     Uint16 heldModifiers_ = 0;
     // The arrow key held down since its press, repeated at each tick; 0 for none.
     // It repeats once it has been held this long, a tap being shorter.

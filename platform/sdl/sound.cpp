@@ -48,8 +48,10 @@ void SdlSound::Open() {
         const EmbeddedFile file = SoundWave(cue);
         SoundClip clip;
         if (!ReadWave(file.data, file.size, Mixer::Rate, &clip)) {
-            std::fprintf(stderr, "delvaro: no sound: the built-in sound \"%.*s\" is damaged\n",
-                         static_cast<int>(SoundCueName(cue).size()), SoundCueName(cue).data());
+            std::snprintf(silence_, sizeof silence_,
+                          "no sound: the built-in sound \"%.*s\" is damaged",
+                          static_cast<int>(SoundCueName(cue).size()), SoundCueName(cue).data());
+            SaySilence();
             return;
         }
         mixer_.SetClip(cue, clip);
@@ -70,11 +72,20 @@ void SdlSound::Open() {
         if (started) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
     if (device_ == 0) {
-        std::fprintf(stderr, "delvaro: no sound: %s\n", SDL_GetError());
+        std::snprintf(silence_, sizeof silence_, "no sound: %s", SDL_GetError());
+        SaySilence();
         if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     if (on_) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlSound::SaySilence() {
+    // Started muted, the game is silent as asked: the reason waits for the sound to be
+    // switched on.
+    if (!on_ || silence_[0] == '\0') return;
+    std::fprintf(stderr, "delvaro: %s\n", silence_);
+    silence_[0] = '\0';
 }
 
 void SdlSound::Close() {
@@ -93,7 +104,10 @@ void SdlSound::Fill(void* self, Uint8* stream, int length) {
 void SdlSound::SetOn(bool on) {
     if (on == on_) return;
     on_ = on;
-    if (device_ == 0) return;
+    if (device_ == 0) {
+        if (on) SaySilence();
+        return;
+    }
     if (!on) mixer_.StopAll();  // taken when the device runs again, before any mixing
     SDL_PauseAudioDevice(device_, on ? 0 : 1);
 }

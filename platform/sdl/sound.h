@@ -1,8 +1,9 @@
 // SdlSound: the game's sounds on SDL's audio, opened late and never in the way.
 //
 // The device is opened once the first frame is on screen. Without a device, or with one
-// that fails, the game is silent and says so in one line on standard error; nothing
-// else changes. The audio thread mixes with the Mixer and never waits for the game.
+// that fails, the game is silent and says so in one line on standard error (with the
+// sound off, only once it is switched on); nothing else changes. The audio thread mixes with the
+// Mixer and never waits for the game.
 #pragma once
 
 #include <SDL.h>
@@ -39,10 +40,13 @@ public:
 
 private:
     static void Fill(void* self, Uint8* stream, int length);
+    // Tells why there is no sound, once, unless the sound is off.
+    void SaySilence();
 
     Mixer mixer_;
     SDL_AudioDeviceID device_ = 0;
     bool tried_ = false;
+    char silence_[256] = {};  // why there is no sound, until it has been said
     bool on_ = true;
     uint32_t cuedThisEvent_ = 0;
 };

@@ -77,7 +77,7 @@ wait_exit() {
 
 # The panel's background and the box's face.
 panel='#1C1C24'
-face='#D4D0C8'
+face='#D4D0C8'  # anywhere: the game puts its boxes clear of the player
 # The centre of cell (x, y): the map stands centred in the 2040 pixels left of the panel.
 cell() { echo $((120 + 30 * $1 + 15)) $((100 + 30 * $2 + 15)); }
 
@@ -148,7 +148,7 @@ for _ in $(seq 8); do
     xdotool key Right
     sleep 0.35
     snap "$shot"
-    if [ "$(count "$face" 900 500 600 400)" -ge 5000 ]; then
+    if [ "$(count "$face" 0 0 2400 1400)" -ge 5000 ]; then
         won=yes
         break
     fi
@@ -184,7 +184,7 @@ fi
 
 # F6 plays the solver's run in the game, a key a tick, up to the congratulation.
 xdotool key F6
-if wait_for "$face" 5000 900 500 600 400; then
+if wait_for "$face" 5000 0 0 2400 1400; then
     pass "F6 played the winning run to the congratulation"
 else
     fail "F6 showed no win"
@@ -206,13 +206,13 @@ xdotool type 'b'
 xdotool mousemove $(cell 30 30) click 1
 sleep 0.2
 xdotool key Escape
-if wait_for "$face" 5000 900 500 600 400; then pass "Esc with a change asks"; else fail "Esc with a change asked nothing"; fi
+if wait_for "$face" 5000 0 0 2400 1400; then pass "Esc with a change asks"; else fail "Esc with a change asked nothing"; fi
 snap "$out/editor-question.png"
 xdotool key Escape
 sleep 0.5
 alive "$game_pid" && pass "Отмена (Esc) stays in the editor" || fail "the editor ended on Отмена"
 xdotool key Escape
-wait_for "$face" 5000 900 500 600 400
+wait_for "$face" 5000 0 0 2400 1400
 xdotool key n
 if wait_exit 5 && [ "$rc" -eq 0 ]; then pass "Нет left with status 0"; else fail "Нет: $rc"; fi
 [ "$(md5sum <"$work/mine.bmp")" = "$before" ] && pass "Нет left the file as it was" ||

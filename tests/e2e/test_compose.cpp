@@ -370,6 +370,22 @@ TEST(Scale, TheLargestWholeNumberLeavingSixteenHundredByNineHundred) {
             << c.w << "x" << c.h << " asking " << c.requested;
 }
 
+// The largest --scale the game takes: what leaves 1280 by 720, and 1 on smaller screens.
+TEST(Scale, TheLargestAPlayerMayAskLeavesTwelveEightyBySevenTwenty) {
+    struct Case {
+        int w, h, largest;
+    } cases[] = {
+        {800, 600, 1},   {1024, 768, 1},  {1920, 1080, 1},  {2559, 1440, 1},
+        {2560, 1439, 1}, {2560, 1440, 2}, {3840, 2160, 3},  {3840, 1440, 2},
+        {5120, 2880, 4}, {7680, 4320, 6}, {20000, 9000, 8},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LargestFittingScale(c.w, c.h), c.largest) << c.w << "x" << c.h;
+        // The scale chosen by itself is never refused.
+        EXPECT_LE(ChooseScale(c.w, c.h, 0), LargestFittingScale(c.w, c.h)) << c.w << "x" << c.h;
+    }
+}
+
 TEST(FrameAreas, SmallChangesStaySeparateAndAMovedFieldBecomesOneRectangle) {
     const IRect whole{0, 0, 1920, 1080};
     struct Case {
@@ -408,6 +424,105 @@ TEST(FrameAreas, SmallChangesStaySeparateAndAMovedFieldBecomesOneRectangle) {
         }
         EXPECT_EQ(damage.All, c.all);
     }
+}
+
+// The three counters carry their tiles, shrunk, at the left of their boxes: a diamond, a
+// yellow enemy and an olive one, each pixel the mean of three by three of the atlas tile.
+TEST_F(ComposeTest, TheCountersCarryTheTilesOfWhatTheyCount) {
+    const TilePos tiles[3] = {TileDiamond, TileYellowDown, TileOliveDown};
+    const Colour digits[3] = {ClAqua, ClYellow, ClOlive};
+    for (int w : {1024, 1920}) {
+        Make(w, 768);
+        form->WriteCounter(form->Label2, 25);
+        form->WriteCounter(form->Label10, 92);
+        form->WriteCounter(form->Label11, 7);
+        Frame f = Compose();
+        if (w == 1024) f.Save("counters");
+        const TLabel* counters[3] = {&form->Label2, &form->Label10, &form->Label11};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("counter " + std::to_string(i) + " at width " + std::to_string(w));
+            const int left = counters[i]->Left - 2, top = 21;
+            int wrong = 0;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    int sum[3] = {0, 0, 0};
+                    for (int dy = 0; dy < 3; ++dy)
+                        for (int dx = 0; dx < 3; ++dx) {
+                            uint32_t p = form->TileAtlas[(tiles[i].y + 3 * y + dy) * AtlasWidth +
+                                                         tiles[i].x + 3 * x + dx];
+                            for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+                        }
+                    const uint32_t want = static_cast<uint32_t>((sum[0] + 4) / 9) << 16 |
+                                          static_cast<uint32_t>((sum[1] + 4) / 9) << 8 |
+                                          static_cast<uint32_t>((sum[2] + 4) / 9);
+                    if (f.At(left + x, top + y) != want) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+            // The number stays in its colour in the box's middle, clear of the tile.
+            const IRect r = form->ScreenRect(*counters[i]);
+            IRect box;
+            ASSERT_GT(f.Count(digits[i], IRect{left + 10, r.y, r.x + r.w - left - 10, r.h}, &box),
+                      4);
+            EXPECT_GE(box.x, left + 11);
+            EXPECT_NEAR(box.x + box.w / 2.0, counters[i]->Left + 33 / 2.0, 1.5);
+        }
+    }
+}
+
+// P, M and V have their lines in the help, between the arrows and the commands, and the
+// designed lines stay where they were.
+TEST_F(ComposeTest, TheHelpNamesTheExtraKeysBetweenTheDesignedOnes) {
+    for (int w : {1024, 1920}) {
+        Make(w, 768);
+        const TForm1& fm = *form;
+        EXPECT_EQ(fm.Label12.Top, 27);
+        EXPECT_EQ(fm.Label5.Top, 27);
+        EXPECT_EQ(fm.Label8.Top, 84);
+        EXPECT_EQ(fm.Panel2.Height, 120);
+        EXPECT_EQ(fm.Label12.Left, fm.Label8.Left);
+        EXPECT_EQ(fm.Label5.Left + fm.Label5.Width, fm.Label8.Left + fm.Label8.Width);
+        const IRect extra = fm.ScreenRect(fm.KeyExtras);
+        const IRect arrows = fm.ScreenRect(fm.Label12), commands = fm.ScreenRect(fm.Label5);
+        const IRect below = fm.ScreenRect(fm.Label8);
+        EXPECT_EQ(extra.h, 3 * 13);
+        EXPECT_EQ(extra.y, commands.y);
+        EXPECT_GE(extra.x, arrows.x + arrows.w + 8);
+        EXPECT_LE(extra.x + extra.w + 8, commands.x);
+        EXPECT_LE(extra.y + extra.h, below.y);
+        EXPECT_NE(std::string(fm.KeyExtras.Text).find("P---"), std::string::npos);
+        EXPECT_NE(std::string(fm.KeyExtras.Text).find("M---"), std::string::npos);
+        EXPECT_NE(std::string(fm.KeyExtras.Text).find("V---"), std::string::npos);
+        Frame f = Compose();
+        if (w == 1024) f.Save("help");
+        // White ink on each of its three lines, as in the designed lines beside it.
+        for (int line = 0; line < 3; ++line)
+            EXPECT_GT(f.Count(ClWhite, IRect{extra.x, extra.y + 13 * line, extra.w, 13}), 20)
+                << "line " << line;
+        EXPECT_GT(f.Count(ClWhite, arrows), 100);
+        EXPECT_GT(f.Count(ClWhite, commands), 100);
+    }
+}
+
+// "Пауза" in white on blue over the play field, and nothing of it once hidden.
+TEST_F(ComposeTest, PauseStandsWhiteOnBlueOverThePlayField) {
+    for (uint32_t& p : form->PlayField) p = 0x123456;
+    form->Image1.Pixels = form->PlayField;
+    form->SetImageVisible(form->image2, false);
+    form->SetPanelVisible(form->Panel2, false);
+    const IRect r = form->ScreenRect(form->PauseNotice);
+    Frame hidden = Compose();
+    EXPECT_EQ(hidden.Count(ClBlue, IRect{0, 0, 1024, 768}), 0);
+    form->ShowPauseNotice(true);
+    Frame shown = Compose();
+    shown.Save("pause");
+    EXPECT_GT(r.y, 41);
+    EXPECT_LT(r.y + r.h, 384 - 30);  // clear of the player at the middle
+    EXPECT_NEAR(r.x + r.w / 2.0, 512, 1);
+    const int blue = shown.Count(ClBlue, r), white = shown.Count(ClWhite, r);
+    EXPECT_GT(white, 80);
+    EXPECT_GT(blue, r.w * r.h / 2);
+    EXPECT_EQ(shown.Count(ClBlue, IRect{0, 0, 1024, 768}), blue);
+    EXPECT_EQ(shown.Count(0x123456, IRect{0, 41, 1024, 727}), 1024 * 727 - r.w * r.h);
 }
 
 // At scale 2 on a 3840 by 2160 screen the window lays out on 1920 by 1080.

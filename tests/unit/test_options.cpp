@@ -35,6 +35,7 @@ TEST(GameOptions, NoneKeepsTheGameAsItIs) {
     EXPECT_EQ(p.options.scale, 0);
     EXPECT_EQ(p.options.firstLevel, 0);
     EXPECT_FALSE(p.options.mute);
+    EXPECT_FALSE(p.options.edgeView);
     EXPECT_EQ(p.out + p.err, "");
 }
 
@@ -44,6 +45,10 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(p.options.firstLevel, 7);
     EXPECT_EQ(p.options.scale, 2);
     EXPECT_TRUE(p.options.mute);
+    EXPECT_TRUE(Parse({"--view", "edges"}).options.edgeView);
+    Parsed back = Parse({"--view", "edges", "--view", "centred"});
+    EXPECT_EQ(back.outcome, cli::Outcome::Run);
+    EXPECT_FALSE(back.options.edgeView);
     EXPECT_EQ(p.options.editPath, "");
     Parsed edit = Parse({"--scale", "1", "--edit", "my level.txt"});
     EXPECT_EQ(edit.outcome, cli::Outcome::Run);
@@ -55,6 +60,8 @@ TEST(GameOptions, HelpAndVersionAnswerOnStandardOutput) {
     Parsed help = Parse({"--help"});
     EXPECT_EQ(help.outcome, cli::Outcome::ExitOk);
     EXPECT_NE(help.out.find("usage: delvaro"), std::string::npos);
+    EXPECT_NE(help.out.find("--view"), std::string::npos);
+    EXPECT_NE(help.out.find("V switches the view"), std::string::npos);
     EXPECT_NE(help.out.find("delvaro --edit FILE"), std::string::npos);
     EXPECT_EQ(help.err, "");
     Parsed version = Parse({"--level", "3", "--version"});
@@ -85,6 +92,9 @@ TEST(GameOptions, RefusalsAreOneLineOnStandardError) {
         {{"--scale", "99999999999"},
          "delvaro: --scale wants a whole number from 1 to 8, not '99999999999' (try 'delvaro "
          "--help')\n"},
+        {{"--view"}, "delvaro: --view wants centred or edges, not '' (try 'delvaro --help')\n"},
+        {{"--view", "Edges"},
+         "delvaro: --view wants centred or edges, not 'Edges' (try 'delvaro --help')\n"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.args);
