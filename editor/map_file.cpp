@@ -59,8 +59,6 @@ std::string EncodeMapFile(const MapPicture& map, MapFormat format) {
 
 namespace {
 
-long SystemWrite(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
-
 std::string Folder(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -68,9 +66,7 @@ std::string Folder(const std::string& path) {
 
 }  // namespace
 
-bool SaveFileWhole(const std::string& path, const std::string& bytes, std::string* error,
-                   WriteCall write) {
-    if (write == nullptr) write = SystemWrite;
+bool SaveFileWhole(const std::string& path, const std::string& bytes, std::string* error) {
     auto fail = [&](const char* step, int code) {
         *error = std::string(step) + ": " + std::strerror(code);
         return false;
@@ -99,7 +95,7 @@ bool SaveFileWhole(const std::string& path, const std::string& bytes, std::strin
     };
     size_t done = 0;
     while (done < bytes.size()) {
-        const long n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return abandon("cannot write", n < 0 ? errno : EIO);
         done += static_cast<size_t>(n);

@@ -22,11 +22,8 @@ std::string EncodeMapFile(const MapPicture& map, MapFormat format);
 
 // Writes `bytes` into a new file beside `path` and renames it over `path`, so that the
 // file holds either its old bytes or all the new ones. False, with the reason, when any
-// step fails; the new file is then removed and the old one left as it was. `write` stands
-// in for the system's write(2) (the tests make it fail).
-using WriteCall = long (*)(int fd, const void* data, unsigned long size);
-bool SaveFileWhole(const std::string& path, const std::string& bytes, std::string* error,
-                   WriteCall write = nullptr);
+// step fails; the new file is then removed and the old one left as it was.
+bool SaveFileWhole(const std::string& path, const std::string& bytes, std::string* error);
 
 // The map saved in the form its name says.
 bool SaveMapFile(const std::string& path, const MapPicture& map, std::string* error);

@@ -2,10 +2,13 @@
 // alike, a new file started, and a save that fails halfway leaving the old file whole.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -108,29 +111,37 @@ TEST_F(EditorFiles, AMissingFileStartsAsTheNewMapAndABadOneIsRefused) {
     EXPECT_FALSE(LoadMapFile(In("folder.bmp"), &map, &existed, &error));
 }
 
-// Writes half of what it is given, then finds the disk full.
-long HalfThenFull(int fd, const void* data, unsigned long size) {
-    static bool second = false;
-    if (!second && size > 1) {
-        second = true;
-        return ::write(fd, data, size / 2);
+// Saves the map in a child process that may write files of at most `limit` bytes, as a
+// full disk would stop it; the child's exit status is 0 when the save said it failed.
+int SaveWithFileLimit(const std::string& path, const MapPicture& map, rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+        rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::string error;
+        const bool saved = SaveMapFile(path, map, &error);
+        ::_exit(!saved && !error.empty() ? 0 : 1);
     }
-    second = false;
-    errno = ENOSPC;
-    return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(EditorFiles, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
-    const std::string old = "the old bytes, whole\n";
-    Write(In("keep.txt"), old);
-    ::chmod(In("keep.txt").c_str(), 0640);
-    std::string error;
-    EXPECT_FALSE(SaveFileWhole(In("keep.txt"), MapToText(Painted()), &error, HalfThenFull));
-    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
-    EXPECT_EQ(Slurp(In("keep.txt")), old);
-    EXPECT_EQ(FileCount(), 1) << "the half-written file is removed";
+    // Both forms, each written over an old file by a save that runs out of room halfway.
+    for (const char* name : {"keep.txt", "keep.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string old = std::string(600, 'x');
+        Write(In(name), old);
+        ::chmod(In(name).c_str(), 0640);
+        EXPECT_EQ(SaveWithFileLimit(In(name), Painted(), 700), 0) << "the save said it failed";
+        EXPECT_EQ(Slurp(In(name)), old);
+    }
+    EXPECT_EQ(FileCount(), 2) << "the half-written files are removed";
 
     // A folder that is not there: nothing can be made, and the reason is given.
+    std::string error;
     EXPECT_FALSE(SaveMapFile(In("no/such/folder.bmp"), Painted(), &error));
     EXPECT_FALSE(error.empty());
 
