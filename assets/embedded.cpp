@@ -1,4 +1,4 @@
-// Access to the pictures and sounds that the build embeds from assets/.
+// Access to the pictures, sounds and winning runs that the build embeds from assets/.
 #include "assets/embedded.h"
 
 namespace delvaro {
@@ -38,6 +38,11 @@ DELVARO_EMBEDDED(sound_level_won_wav)
 DELVARO_EMBEDDED(sound_game_won_wav)
 DELVARO_EMBEDDED(sound_game_lost_wav)
 #undef DELVARO_EMBEDDED
+// The winning runs that assets/levels/runs holds, listed by the build.
+extern const int winning_run_count;
+extern const int winning_run_numbers[];
+extern const uint8_t* const winning_run_data[];
+extern const size_t winning_run_sizes[];
 }  // namespace embedded
 
 EmbeddedFile AtlasBitmap() { return {embedded::atlas_bmp, embedded::atlas_bmp_size}; }
@@ -80,6 +85,13 @@ EmbeddedFile SoundWave(SoundCue cue) {
     const int i = static_cast<int>(cue);
     if (i < 0 || i >= SoundCueCount) return {nullptr, 0};
     return sounds[i];
+}
+
+EmbeddedFile WinningRun(int n) {
+    using namespace embedded;
+    for (int i = 0; i < winning_run_count; ++i)
+        if (winning_run_numbers[i] == n) return {winning_run_data[i], winning_run_sizes[i]};
+    return {nullptr, 0};
 }
 
 }  // namespace delvaro

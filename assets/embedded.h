@@ -1,4 +1,5 @@
-// The files built into the program: tile atlas, title picture, the fifteen maps and the sounds.
+// The files built into the program: tile atlas, title picture, the fifteen maps, the sounds
+// and the levels' winning runs.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,8 @@ EmbeddedFile AtlasBitmap();            // the 64,854-byte 24-bit tile atlas
 EmbeddedFile TitleJpeg();              // the 400 by 300 progressive JPEG title picture
 EmbeddedFile LevelBitmap(int n);       // built-in map n (1 to BuiltInLevels), 1,398 bytes each
 EmbeddedFile SoundWave(SoundCue cue);  // the cue's 22,050 Hz mono 16-bit WAV file
+// Built-in level n's winning run, a script of play (assets/levels/runs/levelN.sim);
+// {nullptr, 0} for a level without one.
+EmbeddedFile WinningRun(int n);
 
 }  // namespace delvaro

@@ -9,6 +9,7 @@ namespace delvaro {
 
 const char* const GameUsage =
     "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
+    "               [--record TAPE | --replay TAPE]\n"
     "       delvaro --edit FILE [--scale N]\n"
     "       delvaro --help | --version\n"
     "\n"
@@ -21,6 +22,9 @@ const char* const GameUsage =
     "              player in the middle; edges stops at the map's edges and shows\n"
     "              whole what fits the screen (V switches while playing)\n"
     "  --mute      start with the sound off (M switches it on and off)\n"
+    "  --record TAPE  write the game into the file TAPE as it is played\n"
+    "  --replay TAPE  show the tape TAPE being played, then the title; Space\n"
+    "              pauses it, + and - change its speed, Esc ends it\n"
     "  --edit FILE the level editor on FILE, a map as a bitmap (.bmp) or in the\n"
     "              text form (any other name); a FILE that does not exist yet\n"
     "              starts as earth inside the ring of hard wall\n"
@@ -30,7 +34,13 @@ const char* const GameUsage =
     "Keys: arrows walk, dig, collect and push; Ctrl+arrow throws a bomb;\n"
     "Shift+arrow eats the next cell; Enter starts a new game; F2 restarts the\n"
     "level for a life; Pause or P pauses and resumes; M switches the sound;\n"
-    "V switches the view; Esc quits.\n"
+    "V switches the view; H shows how the level in play is won; Esc quits.\n"
+    "\n"
+    "Tapes: a tape is a script of the game's keys, answers and clock ticks,\n"
+    "written as the game goes (delvaro --record game.sim) and played back in the\n"
+    "window (delvaro --replay game.sim) or headless (delvaro-sim game.sim). It is\n"
+    "plain text: keep it, share it, or attach it to a bug report to show what\n"
+    "happened. A tape of your own levels needs their files beside it.\n"
     "\n"
     "Editor: the left button paints the chosen kind, the right one earth; a drag\n"
     "paints a line, Shift+drag fills a rectangle; the legend letters # : . o * b\n"
@@ -60,6 +70,21 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
             options->editPath = argv[++i];
             continue;
         }
+        if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                err << ProgramName << ": " << arg << " needs the name of a tape file (try '"
+                    << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            const char*& tape = arg == "--record" ? options->record : options->replay;
+            tape = argv[++i];
+            if (options->record != nullptr && options->replay != nullptr) {
+                err << ProgramName << ": --record and --replay cannot go together (try '"
+                    << ProgramName << " --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            continue;
+        }
         if (arg == "--view") {
             const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
             if (value != "edges" && value != "centred") {
@@ -84,6 +109,11 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
             return cli::Outcome::ExitBad;
         }
         ++i;
+    }
+    if (!options->editPath.empty() && (options->record != nullptr || options->replay != nullptr)) {
+        err << ProgramName << ": --edit cannot go with --record or --replay (try '" << ProgramName
+            << " --help')\n";
+        return cli::Outcome::ExitBad;
     }
     return cli::Outcome::Run;
 }

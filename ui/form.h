@@ -112,6 +112,8 @@ public:
     TLabel Label3, Label4, Label13, Label14, Label7, Label6, Label2, Label10, Label11;
     // Help panel (Panel2).
     TLabel Label1, Label12, Label5, Label8;
+    // The H key, between the arrows and the commands on their last line.
+    TLabel ShowMeHelp;
 
     // The built-in maps level1 to level15, and the map being read.
     MapPicture level[BuiltInLevels];

@@ -93,6 +93,7 @@ static void CreateControls(TForm1& f) {
     HelpLabel(f.Label12, 27);
     HelpLabel(f.Label5, 27);
     HelpLabel(f.Label8, 27);
+    HelpLabel(f.ShowMeHelp, 27 + 3 * 13);
 }
 
 void TForm1::FormCreate() {
@@ -128,6 +129,10 @@ void TForm1::FormCreate() {
                  "Enter---новая_игра\r\nF2---переиграть_уровень\r\nPause---пауза\r\nEsc---выход");
     Label5.Left = Label8.Left + Label8.Width - Label5.Width;
     Label8.Top = Label5.Top + Label5.Height + 5;
+    // H stands in the gap between the two columns, on their last line.
+    SetLabelText(ShowMeHelp, "H---показать_прохождение");
+    const int gapLeft = Label12.Left + Label12.Width;
+    ShowMeHelp.Left = gapLeft + (Label5.Left - gapLeft - ShowMeHelp.Width) / 2;
     // The help panel stays on the bottom edge.
     Panel2.Height = Label8.Top + Label8.Height + 10;
     // The title picture, centred between the two panels.

@@ -14,7 +14,7 @@ template <typename Form, typename F>
 void ForEachLabel(Form& f, F&& fn) {
     for (auto* l : {&f.Label9, &f.Label3, &f.Label4, &f.Label13, &f.Label14, &f.Label7, &f.Label6,
                     &f.Label2, &f.Label10, &f.Label11, &f.Label1, &f.Label12, &f.Label5, &f.Label8,
-                    &f.PauseNotice, &f.KeyExtras})
+                    &f.PauseNotice, &f.KeyExtras, &f.ShowMeHelp})
         fn(*l);
 }
 

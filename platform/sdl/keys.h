@@ -26,6 +26,11 @@ inline bool IsSoundKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_M || key.sym == SDLK_m;
 }
 
+// H, the key that offers to show how the level is won, by its place or its letter.
+inline bool IsShowMeKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_H || key.sym == SDLK_h;
+}
+
 // V, the key that switches between the centred view and the one held at the map's edges.
 inline bool IsViewKey(const SDL_Keysym& key) {
     return key.scancode == SDL_SCANCODE_V || key.sym == SDLK_v;

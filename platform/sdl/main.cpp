@@ -8,6 +8,8 @@
 #include "platform/options.h"
 #include "platform/sdl/editor_window.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/tape/recorder.h"
+#include "platform/tape/tape.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -15,10 +17,23 @@ int main(int argc, char** argv) {
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
     if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
 
+    // A tape is read and tried whole, and the one to write is created, before any window
+    // opens: a tape that cannot be played or written is refused with the reason.
+    std::string error;
+    delvaro::Tape tape;
+    if (options.replay != nullptr && !delvaro::LoadTape(options.replay, &tape, &error)) {
+        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
+        return 2;
+    }
+    delvaro::TapeRecorder recorder;
+    if (options.record != nullptr && !recorder.Open(options.record, options.firstLevel, &error)) {
+        std::fprintf(stderr, "delvaro: cannot write the tape %s\n", error.c_str());
+        return 2;
+    }
+
     // The editor's map is read before any window opens: a file that is no map is refused.
     delvaro::MapPicture map;
     bool existed = false;
-    std::string error;
     if (!options.editPath.empty() &&
         !delvaro::editor::LoadMapFile(options.editPath, &map, &existed, &error)) {
         std::fprintf(stderr, "delvaro: %s: %s\n", options.editPath.c_str(), error.c_str());
@@ -51,5 +66,7 @@ int main(int argc, char** argv) {
     platform.SetUpForm(*form);
     platform.Attach(*form);
     form->FormCreate();
+    if (recorder.IsOpen()) platform.SetRecorder(recorder);
+    if (options.replay != nullptr) platform.PlayTape(std::move(tape));
     return platform.Run();
 }

@@ -1,6 +1,7 @@
 // SdlPlatform: window, composed frames, event loop, deadline clock, the boxes' loops and sound.
 #include "platform/sdl/sdl_platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -151,6 +152,7 @@ bool SdlPlatform::DrawWhole(const std::function<void(const Target&)>& draw) {
 }
 
 void SdlPlatform::SetPointerVisible(bool visible) {
+    pointerVisible_ = visible;
     if (videoStarted_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -224,14 +226,17 @@ void SdlPlatform::Present() {
         }
     }
     for (int i = 0; i < count; ++i) compositor_.Compose(*form_, t, areas_[i]);
-    EndFrame(rects_, count);
+    EndFrame(rects_, replay_ ? DrawReplayLine(t, rects_, count) : count);
     damage.Clear();
 }
 // ---- the clock --------------------------------------------------------------------
 
 uint64_t SdlPlatform::Interval() const {
     int ms = form_ != nullptr ? form_->Timer1.Interval : 150;
-    return ms > 0 ? static_cast<uint64_t>(ms) : 150;
+    const uint64_t interval = ms > 0 ? static_cast<uint64_t>(ms) : 150;
+    // A tape plays at a quarter of the pace up to eight times it.
+    if (replay_) return interval * 4 / (uint64_t{1} << replaySpeed_);
+    return interval;
 }
 
 void SdlPlatform::ClockChanged(bool running) {
@@ -254,7 +259,9 @@ void SdlPlatform::Tick(uint64_t now) {
             if (!clockRunning_ || quit_) return;
         }
     }
+    if (recorder_ && !replay_) recorder_->Ticked();
     form_->Timer1Timer();
+    if (recorder_ && !replay_) recorder_->EventDone();
     // A held arrow is pressed again right after each tick, so the player goes on one
     // cell a tick.
     if (repeating_) RepeatArrow();
@@ -272,7 +279,26 @@ void SdlPlatform::RepeatArrow() {
     }
     repeating_ = true;
     sound_.BeginEvent();
-    form_->FormKeyDown(heldArrow_, Modifiers(SDL_GetModState()));
+    DeliverKey(heldArrow_, Modifiers(SDL_GetModState()));
+}
+
+void SdlPlatform::DeliverKey(uint16_t key, ShiftState shift) {
+    // A key the rules have no use for is handed on as ever, and not written down.
+    TapeRecorder* recorder = replay_ || SimKeyName(key).empty() ? nullptr : recorder_;
+    if (recorder) recorder->KeyPressed();
+    form_->FormKeyDown(key, shift);
+    if (recorder) {
+        recorder->KeyHandled(key, shift, *form_);
+        recorder->EventDone();
+    }
+}
+
+void SdlPlatform::RequestQuit() {
+    // The quit confirmed inside a tape ends the tape, not the program.
+    if (replay_)
+        replay_->player.QuitAsked();
+    else
+        quit_ = true;
 }
 
 void SdlPlatform::ReleaseArrow() {
@@ -288,20 +314,27 @@ void SdlPlatform::ReleaseArrow() {
 bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
     // Without a form (the level editor) only the close request counts here.
     switch (e.event) {
-        case SDL_WINDOWEVENT_CLOSE: return true;
+        case SDL_WINDOWEVENT_CLOSE: windowClosed_ = true; return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (form_ != nullptr) form_->Damage.AddAll();
             break;
+        // A tape plays as written, whatever the window's focus does.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (form_ != nullptr) form_->ApplicationEvents1Activate();
+            if (replay_ || form_ == nullptr) break;
+            if (recorder_) recorder_->FocusChanged(true, insideBox_);
+            form_->ApplicationEvents1Activate();
+            if (recorder_ && !insideBox_) recorder_->EventDone();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseArrow();
             sound_.StopAll();  // the game stops, and so does its sound
-            if (form_ != nullptr) form_->ApplicationEvents1Deactivate();
+            if (replay_ || form_ == nullptr) break;
+            if (recorder_) recorder_->FocusChanged(false, insideBox_);
+            form_->ApplicationEvents1Deactivate();
+            if (recorder_ && !insideBox_) recorder_->EventDone();
             break;
         default: break;
     }
@@ -312,19 +345,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     NoteModifiers(e);
     switch (e.type) {
         case SDL_QUIT:
-            quit_ = true;
             windowClosed_ = true;
+            quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (HandleWindowEvent(e.window)) quit_ = windowClosed_ = true;
             break;
         case SDL_KEYDOWN: {
-            // A map played from the editor: Esc goes back to it.
-            if (escapeReturns_ && e.key.keysym.sym == SDLK_ESCAPE) {
-                quit_ = true;
-                break;
-            }
-            if (tickKeys_ != nullptr && !IsSoundKey(e.key.keysym)) break;  // a run plays
             // M switches the sound and does nothing else; a held M switches it once.
             if (IsSoundKey(e.key.keysym)) {
                 if (e.key.repeat == 0) sound_.SetOn(!sound_.On());
@@ -335,6 +362,21 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 if (e.key.repeat == 0)
                     form_->SetView(form_->View == ViewKind::Edges ? ViewKind::Centred
                                                                   : ViewKind::Edges);
+                break;
+            }
+            // While a tape plays, the keys are the player's of the tape.
+            if (replay_) {
+                if (e.key.repeat == 0) ReplayKey(e.key.keysym);
+                break;
+            }
+            // A map played from the editor: Esc goes back to it.
+            if (escapeReturns_ && e.key.keysym.sym == SDLK_ESCAPE) {
+                quit_ = true;
+                break;
+            }
+            if (tickKeys_ != nullptr) break;  // a run plays its own keys
+            if (IsShowMeKey(e.key.keysym)) {
+                if (e.key.repeat == 0) OfferWinningRun();
                 break;
             }
             const uint16_t key = VirtualKey(e.key.keysym);
@@ -349,7 +391,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             }
             // Other keys' repeats come as the system sends them, as the game expects.
             sound_.BeginEvent();
-            form_->FormKeyDown(key, Modifiers(e.key.keysym.mod));
+            DeliverKey(key, Modifiers(e.key.keysym.mod));
             if (key == VK_PAUSE && !clockRunning_) sound_.StopAll();  // paused: silence
             break;
         }
@@ -377,23 +419,29 @@ int SdlPlatform::Run() {
         // The sound starts once the first frame is on screen, so that it never delays it.
         sound_.Open();
         const uint64_t now = SDL_GetTicks64();
-        if (clockRunning_ && now >= deadline_) {
-            Tick(now);
-            continue;
-        }
-        if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
-            RepeatArrow();
-            continue;
-        }
-        // Sleep until an event, the next tick or the held arrow's first repeat.
         uint64_t wake = UINT64_MAX;
-        if (clockRunning_) wake = deadline_;
-        if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
-            wake = heldSince_ + HoldDelay;
+        if (replay_) {
+            // A tape plays its steps at the clock's pace; the player's keys only steer it.
+            if (StepReplay(now)) continue;
+            wake = ReplayWake();
+        } else {
+            if (clockRunning_ && now >= deadline_) {
+                Tick(now);
+                continue;
+            }
+            if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
+                RepeatArrow();
+                continue;
+            }
+            // Sleep until an event, the next tick or the held arrow's first repeat.
+            if (clockRunning_) wake = deadline_;
+            if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
+                wake = heldSince_ + HoldDelay;
+        }
         SDL_Event e;
         int got = 0;
         if (wake != UINT64_MAX) {
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(wake - now));
+            got = SDL_WaitEventTimeout(&e, wake > now ? static_cast<int>(wake - now) : 0);
         } else {
             got = SDL_WaitEvent(&e);
             if (!got) SDL_Delay(10);  // the queue failed; never spin on it
@@ -401,19 +449,53 @@ int SdlPlatform::Run() {
         if (got) HandleEvent(e);
     }
     CloseForm();
-    return 0;
+    return FinishTape() ? 0 : 1;
 }
 
 void SdlPlatform::CloseForm() {
     if (formClosed_ || form_ == nullptr) return;
     formClosed_ = true;
-    form_->FormClose();
+    // The player's game is the one that closes, a tape shown or not.
+    TForm1& player = playerForm_ != nullptr ? *playerForm_ : *form_;
+    if (recorder_ && windowClosed_) recorder_->Closed();
+    player.FormClose();
+}
+
+bool SdlPlatform::FinishTape() {
+    if (recorder_ == nullptr) return true;
+    TForm1& player = playerForm_ != nullptr ? *playerForm_ : *form_;
+    const bool written = recorder_->Finish(player);
+    recorder_ = nullptr;
+    return written;
+}
+
+void SdlPlatform::OfferWinningRun() {
+    TForm1& f = *form_;
+    if (!CanShowWinningRun(f)) return;
+    const int n = f.World.LevelNumber;
+    const bool wasRunning = f.Timer1.Enabled;
+    if (!f.AskWithClockStopped("Показать, как пройти уровень?")) return;
+    // The game waits, paused, as after any box; the tape says so with a pause.
+    if (recorder_ && wasRunning) {
+        recorder_->PausedFor("H: the winning run of level " + std::to_string(n) + " was shown");
+        recorder_->EventDone();
+    }
+    Tape tape;
+    std::string error;
+    // The runs are tested with the game; should one still fail, the game waits paused.
+    if (!LoadWinningRun(n, &tape, &error)) {
+        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
+        return;
+    }
+    BeginReplay(std::move(tape), false);
 }
 
 void SdlPlatform::EndFromBox() {
+    windowClosed_ = true;
     CloseForm();
+    const bool written = FinishTape();
     Shutdown();
-    std::exit(0);
+    std::exit(written ? 0 : 1);
 }
 
 // ---- the boxes ------------------------------------------------------------------
@@ -460,6 +542,13 @@ int BoxKeyAnswer(BoxView& box, const SDL_KeyboardEvent& key, bool* redraw) {
 }  // namespace
 
 int SdlPlatform::RunBox(BoxView& box) {
+    insideBox_ = true;
+    const int answer = RunPlayerBox(box);
+    insideBox_ = false;
+    return answer;
+}
+
+int SdlPlatform::RunPlayerBox(BoxView& box) {
     // A box takes the keys: an arrow held now must be pressed anew afterwards.
     ReleaseArrow();
     // The box sits over the game as it stands now.
@@ -519,6 +608,11 @@ void SdlPlatform::ShowMessage(std::string_view text) {
         const IRect b = box.Bounds();
         box.MoveDown(BoxTopAwayFrom(Scaled(player, scale_), b.h, windowHeight) - b.y);
     }
+    if (replay_) {
+        RunReplayBox(box, 0);
+        return;
+    }
+    if (recorder_) recorder_->LevelChanged();
     RunBox(box);
 }
 
@@ -531,7 +625,17 @@ int SdlPlatform::AskYesNoCancel(std::string_view text) {
 bool SdlPlatform::AskYesNo(std::string_view text) {
     BoxView box(fonts_, BoxKind::Question, text, surface_ ? surface_->w : screenWidth_,
                 surface_ ? surface_->h : screenHeight_, scale_);
-    return RunBox(box) == 0;
+    if (replay_) {
+        // The tape was checked before it played: each question finds its answer.
+        const bool yes = replay_->player.TakeAnswer();
+        return RunReplayBox(box, yes ? 0 : 1) == 0;
+    }
+    const bool yes = RunBox(box) == 0;
+    if (recorder_) {
+        recorder_->Answered(yes);
+        recorder_->LevelChanged();
+    }
+    return yes;
 }
 
 }  // namespace delvaro::sdl

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/scale.h"
 #include "platform/sdl/sound.h"
+#include "platform/tape/player.h"
+#include "platform/tape/recorder.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -45,6 +48,11 @@ public:
     int Run();
     // Sound on or off; the M key switches it while the game runs.
     void SetSoundOn(bool on) { sound_.SetOn(on); }
+    // Writes the player's game into `recorder` as it is played (delvaro --record).
+    void SetRecorder(TapeRecorder& recorder) { recorder_ = &recorder; }
+    // Plays `tape` in the window ahead of the player's game (delvaro --replay); at Esc
+    // the attached form comes back. Call after Attach and the form's FormCreate.
+    void PlayTape(Tape tape) { BeginReplay(std::move(tape), true); }
 
     // The logical screen the window model lays out on: the real one divided by the scale.
     int ScreenWidth() override { return screenWidth_ / scale_; }
@@ -53,9 +61,13 @@ public:
     void ClockChanged(bool running) override;
     void ShowMessage(std::string_view text) override;
     bool AskYesNo(std::string_view text) override;
-    void RepaintNow() override { Present(); }
+    void RepaintNow() override {
+        // Only a level start shows its progress at once: the tape is flushed after it.
+        if (recorder_ && !replay_) recorder_->LevelChanged();
+        Present();
+    }
     void SetPointerVisible(bool visible) override;
-    void RequestQuit() override { quit_ = true; }
+    void RequestQuit() override;
     bool FileExists(const char* name) override;
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
@@ -91,12 +103,6 @@ public:
     void NoteModifiers(const SDL_Event& e);
     Uint16 HeldModifiers() const { return heldModifiers_; }
     FontSet& Fonts() { return fonts_; }
-    // The window was closed (not only asked to end) since this was last cleared.
-    bool TakeWindowClosed() {
-        const bool c = windowClosed_;
-        windowClosed_ = false;
-        return c;
-    }
     // Handles the window's exposure and focus events; true when it is being closed.
     bool WindowEvent(const SDL_WindowEvent& e) { return HandleWindowEvent(e); }
 
@@ -111,6 +117,7 @@ private:
     void ShowBox(const BoxView& box);
     // Runs a box until it is answered: the chosen button, 0 (OK, Yes) or 1 (No).
     int RunBox(BoxView& box);
+    int RunPlayerBox(BoxView& box);
     void HandleEvent(const SDL_Event& e);
     bool HandleWindowEvent(const SDL_WindowEvent& e);
     void Tick(uint64_t now);
@@ -123,6 +130,56 @@ private:
     // The window was closed while a box was open: the program ends here.
     [[noreturn]] void EndFromBox();
     void Shutdown();
+
+    // The key and the tick of the player's game, written down when recording.
+    void DeliverKey(uint16_t key, ShiftState shift);
+    // H in a built-in level: the question, then the level's winning run.
+    void OfferWinningRun();
+    // The tape's last lines; false when it could not be written.
+    bool FinishTape();
+
+    // ---- playing a tape (platform/sdl/replay.cpp) ----
+    // Shows a second window model playing `tape`; `holdAtEnd` keeps its last picture
+    // until Esc, else the player's game comes back a moment after the end.
+    void BeginReplay(Tape tape, bool holdAtEnd);
+    // Plays what is due now; true when it did something.
+    bool StepReplay(uint64_t now);
+    // When the replay next has something to do; UINT64_MAX when only a key can move it.
+    uint64_t ReplayWake() const;
+    // Space, + and -, Esc while a tape plays; true when the key was one of them.
+    bool ReplayKey(const SDL_Keysym& key);
+    void EndReplay();
+    // A box of the tape: shown a moment, then answered with `answer`.
+    int RunReplayBox(BoxView& box, int answer);
+    int ReplaySpeedPercent() const;
+    // The line in the head-up display that says a tape is playing, its speed and keys:
+    // drawn over the frame, its rectangle added to `rects` (`count` of them so far).
+    int DrawReplayLine(const Target& t, SDL_Rect* rects, int count);
+    // Its place in real pixels for the current text; marks it for the next frame.
+    IRect ReplayLineBox();
+    void ReplayLineChanged();
+    std::string replayLineText_;
+    Mask replayLineMask_;
+
+    TapeRecorder* recorder_ = nullptr;
+    bool insideBox_ = false;
+    bool windowClosed_ = false;
+    TForm1* playerForm_ = nullptr;  // the player's own game, while a tape plays
+    struct Replay {
+        explicit Replay(Tape tape) : player(std::move(tape)) {}
+        TapePlayer player;
+        std::unique_ptr<TForm1> form;
+        bool holdAtEnd = false;
+        bool paused = false;
+        bool stop = false;     // Esc: end once the current event is over
+        uint64_t endedAt = 0;  // when the tape had been played to its end
+        bool pointerWas = false;
+    };
+    std::unique_ptr<Replay> replay_;
+    // The speed of a replay: a quarter, a half, once, twice, four and eight times.
+    static constexpr int ReplaySpeeds = 6;
+    int replaySpeed_ = 2;
+    bool pointerVisible_ = true;
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
@@ -143,7 +200,6 @@ private:
     uint64_t deadline_ = 0;
     bool quit_ = false;
     bool formClosed_ = false;
-    bool windowClosed_ = false;
     bool escapeReturns_ = false;                      // Esc ends Run (a map played from the editor)
     std::vector<uint8_t> served_;                     // that map, as "level1.bmp"
     const std::vector<TickKey>* tickKeys_ = nullptr;  // pressed one a tick
@@ -157,9 +213,9 @@ private:
     uint16_t heldArrow_ = 0;
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
     uint64_t heldSince_ = 0;
-    bool repeating_ = false;                // held past HoldDelay: pressed again after every tick
-    SDL_Rect rects_[DamageList::Capacity];  // real pixels
-    IRect areas_[DamageList::Capacity];     // the same in logical pixels
+    bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
+    SDL_Rect rects_[DamageList::Capacity + 1];  // real pixels, and the replay's line
+    IRect areas_[DamageList::Capacity];         // the same in logical pixels
     SdlSound sound_;
 };
 

@@ -1,4 +1,4 @@
-// SimRunner: the script's commands, their parsing, and the dumps of the game's state.
+// SimRunner: a script played headless, the boxes echoed, and the dumps of the game's state.
 #include "tools/sim/runner.h"
 
 #include <cstdio>
@@ -16,169 +16,6 @@ namespace delvaro {
 
 namespace {
 
-constexpr int32_t MaxNumber = std::numeric_limits<int32_t>::max();
-constexpr int32_t MaxScreenSide = 32767;
-
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
-
-// A decimal number of digits only, from `low` to `high`.
-bool ParseNumber(std::string_view word, int32_t low, int32_t high, int32_t* value) {
-    if (word.empty()) return false;
-    int64_t n = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-        if (n > high) return false;
-    }
-    if (n < low) return false;
-    *value = static_cast<int32_t>(n);
-    return true;
-}
-
-struct KeyName {
-    std::string_view name;
-    uint16_t code;
-};
-constexpr KeyName KeyNames[] = {
-    {"Enter", VK_RETURN}, {"Esc", VK_ESCAPE},  {"F2", VK_F2}, {"Pause", VK_PAUSE},
-    {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
-};
-
-using Words = std::vector<std::string_view>;
-
-bool Fails(std::string* error, std::string what) {
-    *error = std::move(what);
-    return false;
-}
-
-// Words after a command that takes no more of them.
-bool NoMoreWords(const Words& w, size_t used, std::string* error) {
-    if (w.size() <= used) return true;
-    return Fails(error, "unexpected " + Quoted(w[used]) + " after " + std::string(w[0]));
-}
-
-bool ParseScreen(const Words& w, SimCommand* c, std::string* error) {
-    const std::string range = " must be a number from 1 to " + std::to_string(MaxScreenSide);
-    if (w.size() < 2) return Fails(error, "screen needs a width and a height");
-    if (!ParseNumber(w[1], 1, MaxScreenSide, &c->first))
-        return Fails(error, "the screen width" + range + ", found " + Quoted(w[1]));
-    if (w.size() < 3) return Fails(error, "screen needs a height after the width");
-    if (!ParseNumber(w[2], 1, MaxScreenSide, &c->second))
-        return Fails(error, "the screen height" + range + ", found " + Quoted(w[2]));
-    c->kind = SimCommand::Kind::Screen;
-    return NoMoreWords(w, 3, error);
-}
-
-bool ParseStart(const Words& w, SimCommand* c, std::string* error) {
-    if (w.size() < 2) return Fails(error, "start needs a level number");
-    if (w.size() >= 3 && w[2] != "external")
-        return Fails(error, "expected \"external\" after the level number, found " + Quoted(w[2]));
-    c->flag = w.size() >= 3;
-    // External levels go on past 15 for as long as the files do.
-    if (c->flag) {
-        if (!ParseNumber(w[1], 1, MaxNumber - 1, &c->first))
-            return Fails(error,
-                         "an external level number must be 1 or more, found " + Quoted(w[1]));
-    } else if (!ParseNumber(w[1], 1, BuiltInLevels, &c->first)) {
-        return Fails(error, "a built-in level number must be 1 to 15, found " + Quoted(w[1]));
-    }
-    c->kind = SimCommand::Kind::Start;
-    return NoMoreWords(w, 3, error);
-}
-
-bool ParseFirstLevel(const Words& w, SimCommand* c, std::string* error) {
-    if (w.size() < 2) return Fails(error, "firstlevel needs a level number");
-    if (!ParseNumber(w[1], 1, BuiltInLevels, &c->first))
-        return Fails(error, "a built-in level number must be 1 to 15, found " + Quoted(w[1]));
-    c->kind = SimCommand::Kind::FirstLevel;
-    return NoMoreWords(w, 2, error);
-}
-
-// The most bombs the counter is set to by a script: two digits.
-constexpr int32_t MaxScriptBombs = 99;
-
-bool ParseBombs(const Words& w, SimCommand* c, std::string* error) {
-    const std::string range = " from 0 to " + std::to_string(MaxScriptBombs);
-    if (w.size() < 2) return Fails(error, "bombs needs a bomb count" + range);
-    if (!ParseNumber(w[1], 0, MaxScriptBombs, &c->first))
-        return Fails(error, "a bomb count must be a number" + range + ", found " + Quoted(w[1]));
-    c->kind = SimCommand::Kind::Bombs;
-    return NoMoreWords(w, 2, error);
-}
-
-bool ParseKey(const Words& w, SimCommand* c, std::string* error) {
-    if (w.size() < 2) return Fails(error, "key needs a key name");
-    bool known = false;
-    for (const KeyName& k : KeyNames) {
-        if (k.name == w[1]) {
-            c->key = k.code;
-            known = true;
-        }
-    }
-    if (!known)
-        return Fails(error, "unknown key " + Quoted(w[1]) +
-                                " (Enter, Esc, F2, Pause, Left, Right, Up or Down)");
-    for (size_t i = 2; i < w.size(); ++i) {
-        bool* held = w[i] == "ctrl"    ? &c->shift.Ctrl
-                     : w[i] == "shift" ? &c->shift.Shift
-                     : w[i] == "alt"   ? &c->shift.Alt
-                                       : nullptr;
-        if (!held)
-            return Fails(error, "unknown modifier " + Quoted(w[i]) + " (ctrl, shift or alt)");
-        if (*held) return Fails(error, "modifier " + Quoted(w[i]) + " given twice");
-        *held = true;
-    }
-    c->kind = SimCommand::Kind::Key;
-    return true;
-}
-
-bool ParseAnswer(const Words& w, SimCommand* c, std::string* error) {
-    if (w.size() < 2 || (w[1] != "yes" && w[1] != "no"))
-        return Fails(error,
-                     "answer needs yes or no" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
-    c->flag = w[1] == "yes";
-    c->kind = SimCommand::Kind::Answer;
-    return NoMoreWords(w, 2, error);
-}
-
-bool ParseTick(const Words& w, SimCommand* c, std::string* error) {
-    c->first = 1;
-    if (w.size() >= 2 && !ParseNumber(w[1], 1, MaxNumber, &c->first))
-        return Fails(error, "a tick count must be a number of 1 or more, found " + Quoted(w[1]));
-    c->kind = SimCommand::Kind::Tick;
-    return NoMoreWords(w, 2, error);
-}
-
-bool ParseFocus(const Words& w, SimCommand* c, std::string* error) {
-    if (w.size() < 2 || (w[1] != "lost" && w[1] != "gained"))
-        return Fails(
-            error, "focus needs lost or gained" + (w.size() < 2 ? "" : ", found " + Quoted(w[1])));
-    c->flag = w[1] == "gained";
-    c->kind = SimCommand::Kind::Focus;
-    return NoMoreWords(w, 2, error);
-}
-
-bool ParseDump(const Words& w, SimCommand* c, std::string* error) {
-    c->kind = SimCommand::Kind::Dump;
-    if (w.size() < 2) return true;
-    if (w[1] != "objects")
-        return Fails(error, "expected \"objects\" or nothing after dump, found " + Quoted(w[1]));
-    c->kind = SimCommand::Kind::DumpObjects;
-    return NoMoreWords(w, 2, error);
-}
-
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
 
@@ -187,50 +24,6 @@ const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
 std::string EscapeCaption(std::string_view text) { return EscapeText(text, true); }
 
 }  // namespace
-
-bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* error) {
-    *command = SimCommand{};
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const Words w = SplitWords(line);
-    if (w.empty() || w[0].front() == '#') return true;
-    const std::string_view name = w[0];
-    if (name == "screen") return ParseScreen(w, command, error);
-    if (name == "start") return ParseStart(w, command, error);
-    if (name == "firstlevel") return ParseFirstLevel(w, command, error);
-    if (name == "bombs") return ParseBombs(w, command, error);
-    if (name == "key") return ParseKey(w, command, error);
-    if (name == "answer") return ParseAnswer(w, command, error);
-    if (name == "tick") return ParseTick(w, command, error);
-    if (name == "focus") return ParseFocus(w, command, error);
-    if (name == "dump") return ParseDump(w, command, error);
-    if (name == "cues") {
-        command->kind = SimCommand::Kind::Cues;
-        return NoMoreWords(w, 1, error);
-    }
-    if (name == "close") {
-        command->kind = SimCommand::Kind::Close;
-        return NoMoreWords(w, 1, error);
-    }
-    return Fails(error, "unknown command " + Quoted(name));
-}
-
-std::string EscapeText(std::string_view text, bool quoted) {
-    std::string s;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            s += "\\n";
-            ++i;
-        } else if (quoted && (text[i] == '"' || text[i] == '\\')) {
-            s += '\\';
-            s += text[i];
-        } else {
-            s += text[i];
-        }
-    }
-    return s;
-}
-
-std::string EscapeBoxText(std::string_view text) { return EscapeText(text, false); }
 
 SimRunner::SimRunner(std::ostream& out, std::ostream& err)
     : out_(out), err_(err), platform_(std::make_unique<ScriptedPlatform>()) {
@@ -245,32 +38,6 @@ SimRunner::SimRunner(std::ostream& out, std::ostream& err)
 
 SimRunner::~SimRunner() = default;
 
-namespace {
-
-// The longest line a script may have; no command comes near it.
-constexpr size_t MaxLineLength = 4096;
-
-// One line without its line break, read straight from the stream's buffer so that an
-// endless line costs no more than MaxLineLength bytes. False at the end of the script.
-bool ReadScriptLine(std::istream& script, std::string* line, bool* tooLong) {
-    line->clear();
-    std::streambuf* in = script.rdbuf();
-    if (in == nullptr) return false;
-    bool any = false;
-    for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
-        any = true;
-        if (c == '\n') return true;
-        if (line->size() == MaxLineLength) {
-            *tooLong = true;
-            return true;
-        }
-        line->push_back(static_cast<char>(c));
-    }
-    return any;
-}
-
-}  // namespace
-
 int SimRunner::Run(std::istream& script) {
     std::string line;
     int lineNumber = 0;
@@ -280,7 +47,7 @@ int SimRunner::Run(std::istream& script) {
         ++lineNumber;
         if (tooLong)
             return Fail(lineNumber,
-                        "a line longer than " + std::to_string(MaxLineLength) + " characters",
+                        "a line longer than " + std::to_string(MaxScriptLineLength) + " characters",
                         ExitBadScript);
         // A UTF-8 byte order mark, as some editors write, is not part of the first line.
         if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
@@ -327,11 +94,11 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
         return true;
     };
     switch (c.kind) {
-        case SimCommand::Kind::Start: Start(c.first, c.flag); break;
-        case SimCommand::Kind::FirstLevel: f.FirstBuiltInLevel = c.first; break;
-        // The player's bombs, as if carried over from the levels before this one.
-        case SimCommand::Kind::Bombs: f.WriteCounter(f.Label14, c.first); break;
-        case SimCommand::Kind::Key: f.FormKeyDown(c.key, c.shift); break;
+        case SimCommand::Kind::Start:
+        case SimCommand::Kind::FirstLevel:
+        case SimCommand::Kind::Bombs:
+        case SimCommand::Kind::Key:
+        case SimCommand::Kind::Focus: PlayOnForm(f, c); break;
         case SimCommand::Kind::Answer: platform_->QueueAnswer(c.flag); break;
         case SimCommand::Kind::Tick:
             for (int32_t i = 0; i < c.first; ++i) {
@@ -343,13 +110,7 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
                 if (quitAsked()) return Outcome::Ends;
             }
             break;
-        case SimCommand::Kind::Focus:
-            if (c.flag)
-                f.ApplicationEvents1Activate();
-            else
-                f.ApplicationEvents1Deactivate();
-            break;
-        case SimCommand::Kind::Close: f.FormClose(); return Outcome::Ends;
+        case SimCommand::Kind::Close: PlayOnForm(f, c); return Outcome::Ends;
         case SimCommand::Kind::Dump: Dump(); break;
         case SimCommand::Kind::DumpObjects: DumpObjects(); break;
         case SimCommand::Kind::Cues: PrintCues(); break;
@@ -357,11 +118,6 @@ SimRunner::Outcome SimRunner::Execute(const SimCommand& c) {
         case SimCommand::Kind::Nothing: break;
     }
     return quitAsked() ? Outcome::Ends : Outcome::Goes;
-}
-
-// A confirmed new game, without its questions, at any level.
-void SimRunner::Start(int32_t level, bool external) {
-    form_->NewGame(level, external ? LevelSource::External : LevelSource::BuiltIn);
 }
 
 void SimRunner::Dump() {
