@@ -2,6 +2,7 @@
 # Installs, with apt-get, whatever Delvaro needs and is missing:
 #   setup.sh play   building and playing (the default)
 #   setup.sh test   that, and the tools the tests and the package checks use
+#   setup.sh web    that, and the browser edition's compiler and the browser its tests run in
 set -eu
 
 # Building the game and its tools, and the typeface the game shows its texts in.
@@ -13,12 +14,19 @@ libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
 test="libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool imagemagick x11-utils
 libx11-dev dpkg-dev file lintian desktop-file-utils appstream man-db gzip
 clang-format clang libclang-rt-14-dev"
+# The browser edition: Emscripten (its optimizer needs node-acorn), fontTools to cut the
+# typeface the page carries down to the game's letters, npm for the browser tests' client
+# and the browser they drive.
+web="emscripten node-acorn python3-fonttools chromium"
+# A node that brings its own npm needs no Debian npm (which would replace that node).
+command -v npm >/dev/null 2>&1 || web="$web npm"
 
 case "${1:-play}" in
     play) packages=$play ;;
     test) packages="$play $test" ;;
+    web) packages="$play $test $web" ;;
     *)
-        echo "usage: setup.sh [play|test]" >&2
+        echo "usage: setup.sh [play|test|web]" >&2
         exit 2
         ;;
 esac
