@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <unordered_set>
 
 #include "platform/scripted/scripted_platform.h"
 #include "tests/unit/alloc_counter.h"
 #include "tools/solve/playout.h"
+#include "tools/solve/seen_set.h"
 #include "ui/form.h"
 
 namespace {
@@ -55,10 +57,14 @@ void BM_StartLevel(benchmark::State& state) {
 BENCHMARK(BM_StartLevel);
 
 // What one state of the solver's search costs on a built-in level: restore a snapshot,
-// play one of the thirteen actions and its tick with nothing drawn, hash the state and
-// save it. The snapshots walk a few ticks into the level so that objects move.
+// play one of the thirteen actions and its tick with nothing drawn, hash the state, look
+// it up among the states seen, and save it. The snapshots walk a few ticks into the level
+// so that objects move. The second argument picks the way: 0 as the search ran before
+// (a lost life thrown out of the rules, the whole state hashed, every object visited,
+// a node-based set), 1 as it runs now; both play the same game.
 void BM_SearchStep(benchmark::State& state) {
-    solve::Playout game;
+    const bool fast = state.range(1) == 1;
+    solve::Playout game(fast ? solve::Playout::Path::Fast : solve::Playout::Path::Classic);
     solve::MapSource source;
     source.builtIn = static_cast<int>(state.range(0));
     std::string message;
@@ -72,19 +78,27 @@ void BM_SearchStep(benchmark::State& state) {
         (void)game.Step(solve::Action::Wait);
     }
     solve::Snapshot out;
+    std::unordered_set<uint64_t> oldSeen;
+    solve::SeenSet seen;
     uint64_t sink = 0;
     int n = 0;
     for (auto _ : state) {
         game.Restore(ring[n % ring.size()]);
         (void)game.Step(static_cast<solve::Action>(n % solve::ActionCount));
-        sink += game.Hash();
+        const uint64_t h = game.Hash() + static_cast<uint64_t>(n >> 16);
+        sink += fast ? seen.insert(h) : oldSeen.insert(h).second;
         game.Save(out);
         ++n;
+        // The search forgets its seen states at every sub-goal.
+        if ((n & 0xFFFF) == 0) {
+            oldSeen.clear();
+            seen.clear();
+        }
     }
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SearchStep)->Arg(1)->Arg(8)->Arg(15);
+BENCHMARK(BM_SearchStep)->ArgNames({"level", "fast"})->ArgsProduct({{1, 8, 10, 15}, {0, 1}});
 
 }  // namespace
 

@@ -2,13 +2,10 @@
 #include "editor/map_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "editor/model.h"
 #include "platform/files.h"
@@ -57,62 +54,10 @@ std::string EncodeMapFile(const MapPicture& map, MapFormat format) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-namespace {
-
-std::string Folder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-}  // namespace
-
 bool SaveFileWhole(const std::string& path, const std::string& bytes, std::string* error) {
-    auto fail = [&](const char* step, int code) {
-        *error = std::string(step) + ": " + std::strerror(code);
-        return false;
-    };
-    // The new file is made in the same folder, so that the rename stays on one file system.
-    std::string temp = path + ".saving-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return fail(("cannot create a file in " + Folder(path)).c_str(), errno);
-    temp = name.data();
-    // The saved file keeps the old one's permissions, or gets the usual ones.
-    struct stat st;
-    mode_t mode = 0666;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    auto abandon = [&](const char* step, int code) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(step, code);
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return abandon("cannot write", n < 0 ? errno : EIO);
-        done += static_cast<size_t>(n);
-    }
-    if (::fchmod(fd, mode) != 0) return abandon("cannot set the permissions", errno);
-    if (::fsync(fd) != 0) return abandon("cannot write", errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temp.c_str());
-        return fail("cannot write", code);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        ::unlink(temp.c_str());
-        return fail("cannot replace the file", code);
-    }
-    return true;
+    // The game's own whole-or-nothing write: a new file beside the old, renamed over it.
+    return WriteOutputFile(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                           bytes.size(), error);
 }
 
 bool SaveMapFile(const std::string& path, const MapPicture& map, std::string* error) {

@@ -22,8 +22,15 @@ bool ReadRegularFile(const char* name, uint8_t* buffer, size_t capacity, size_t*
 // reason in `reason` ("no such file", "not a regular file", "too large: ..."), otherwise.
 bool ReadInputFile(const char* name, size_t limit, std::string* bytes, std::string* reason);
 
-// Writes `size` bytes to the file `name`, replacing what it held. False, with the reason
-// in `reason`, when it cannot be created or written in full.
+// Writes `size` bytes as the whole file `name`: into a temporary file in the same folder,
+// flushed to the disk, then renamed over `name`, so that `name` holds either all of the
+// new bytes or, after any failure, exactly what it held before. A link is followed: the
+// file it points to is replaced. False, with the system's reason in `reason`, otherwise.
 bool WriteOutputFile(const char* name, const uint8_t* data, size_t size, std::string* reason);
+
+// Whether `name` can be written by WriteOutputFile before any work is done: it is not a
+// directory, device or FIFO, it is not the same file as `input` (when given), and a file
+// can be created in its folder. False, with the reason, otherwise.
+bool CheckOutputFile(const char* name, const char* input, std::string* reason);
 
 }  // namespace delvaro

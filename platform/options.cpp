@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "assets/embedded.h"
+#include "world/map_text.h"
 
 namespace delvaro {
 
@@ -50,34 +51,62 @@ const char* const GameUsage =
     "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n";
 
 namespace {
+
 constexpr std::string_view ProgramName = "delvaro";
-}
+
+// The options that take a whole number: the field each sets and its bounds. A new
+// option of this kind is one more line here and one in the table of names below.
+struct NumberOption {
+    std::string_view name;
+    int GameOptions::*field;
+    int low, high;
+};
+constexpr NumberOption NumberOptions[] = {
+    {"--level", &GameOptions::firstLevel, 1, BuiltInLevels},
+    {"--scale", &GameOptions::scale, 1, 8},
+};
+
+}  // namespace
 
 cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::ostream& out,
                               std::ostream& err) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (cli::AnswerInfoOption(arg, ProgramName, GameUsage, out)) return cli::Outcome::ExitOk;
-        if (arg == "--mute") {
+    cli::Arguments args;
+    const cli::Outcome scanned = cli::ScanArguments(argc, argv, ProgramName,
+                                                    {{"--level", true},
+                                                     {"--scale", true},
+                                                     {"--view", true},
+                                                     {"--record", true},
+                                                     {"--replay", true},
+                                                     {"--edit", true},
+                                                     {"--mute", false}},
+                                                    GameUsage, out, err, &args);
+    if (scanned != cli::Outcome::Run) return scanned;
+    if (!args.operands.empty()) {
+        cli::RefuseArgument(err, ProgramName, args.operands.front());
+        return cli::Outcome::ExitBad;
+    }
+    for (const cli::Arguments::Option& option : args.options) {
+        if (option.name == "--mute") {
             options->mute = true;
             continue;
         }
-        if (arg == "--edit") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        if (option.name == "--edit") {
+            if (option.value.empty()) {
                 err << ProgramName << ": --edit needs a map file (try 'delvaro --help')\n";
                 return cli::Outcome::ExitBad;
             }
-            options->editPath = argv[++i];
+            options->editPath = std::string(option.value);
             continue;
         }
-        if (arg == "--record" || arg == "--replay") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                err << ProgramName << ": " << arg << " needs the name of a tape file (try '"
+        if (option.name == "--record" || option.name == "--replay") {
+            if (option.value.empty()) {
+                err << ProgramName << ": " << option.name << " needs the name of a tape file (try '"
                     << ProgramName << " --help')\n";
                 return cli::Outcome::ExitBad;
             }
-            const char*& tape = arg == "--record" ? options->record : options->replay;
-            tape = argv[++i];
+            // The value is the end of one of argv's words, so it ends where that word does.
+            const char*& tape = option.name == "--record" ? options->record : options->replay;
+            tape = option.value.data();
             if (options->record != nullptr && options->replay != nullptr) {
                 err << ProgramName << ": --record and --replay cannot go together (try '"
                     << ProgramName << " --help')\n";
@@ -85,30 +114,22 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
             }
             continue;
         }
-        if (arg == "--view") {
-            const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
-            if (value != "edges" && value != "centred") {
-                err << ProgramName << ": " << arg << " wants centred or edges, not '" << value
-                    << "' (try '" << ProgramName << " --help')\n";
+        if (option.name == "--view") {
+            if (option.value != "edges" && option.value != "centred") {
+                err << ProgramName << ": --view wants centred or edges, not '"
+                    << EscapeForMessage(option.value) << "' (try '" << ProgramName << " --help')\n";
                 return cli::Outcome::ExitBad;
             }
-            options->edgeView = value == "edges";
-            ++i;
+            options->edgeView = option.value == "edges";
             continue;
         }
-        int* target = arg == "--level"   ? &options->firstLevel
-                      : arg == "--scale" ? &options->scale
-                                         : nullptr;
-        if (target == nullptr) {
-            cli::RefuseOption(err, ProgramName, arg);
-            return cli::Outcome::ExitBad;
+        for (const NumberOption& n : NumberOptions) {
+            if (option.name != n.name) continue;
+            if (!cli::ParseBounded(option.value, n.low, n.high, &(options->*n.field))) {
+                cli::RefuseValue(err, ProgramName, option.name, option.value, n.low, n.high);
+                return cli::Outcome::ExitBad;
+            }
         }
-        int high = target == &options->scale ? 8 : BuiltInLevels;
-        if (i + 1 >= argc || !cli::ParseBounded(argv[i + 1], 1, high, target)) {
-            cli::RefuseValue(err, ProgramName, arg, i + 1 < argc ? argv[i + 1] : "", 1, high);
-            return cli::Outcome::ExitBad;
-        }
-        ++i;
     }
     if (!options->editPath.empty() && (options->record != nullptr || options->replay != nullptr)) {
         err << ProgramName << ": --edit cannot go with --record or --replay (try '" << ProgramName

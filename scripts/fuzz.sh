@@ -1,11 +1,12 @@
 #!/bin/sh
-# Builds the bitmap reader's libFuzzer harness with clang into build-fuzz/ and runs it for
-# 60 seconds (or the seconds given) from the committed seeds. Without clang or its fuzzer
-# runtime it says so and exits 0: the corpus replay in ctest still runs everywhere.
+# Builds every libFuzzer entry (tests/fuzz) with clang into build-fuzz/ and runs each for
+# its share of 60 seconds (or of the seconds given) from its seeds. Without clang or its
+# fuzzer runtime it says so and exits 0: the seed replays in ctest still run everywhere.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir="$root/build-fuzz"
+entries="bmp map_text script plan wave atlas options rules"
 
 cxx=""
 for c in clang++ clang++-14; do
@@ -24,20 +25,26 @@ if ! "$cxx" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>
     exit 0
 fi
 
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-        -DDELVARO_FUZZ=ON -DDELVARO_GAME=OFF >/dev/null
-fi
-cmake --build "$dir" --target fuzz_bmp -j"$(nproc)"
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+    -DDELVARO_FUZZ=ON -DDELVARO_GAME=OFF >/dev/null
+targets=""
+for e in $entries; do targets="$targets fuzz_$e"; done
+# shellcheck disable=SC2086
+cmake --build "$dir" --target $targets -j4
 
-# New inputs go to a scratch folder, never into the committed seeds.
-mkdir -p "$probe/found"
-# The fuzzer's running commentary goes to a log, shown only when it finds a fault.
-log="$dir/fuzz.log"
-if ! "$dir/tests/fuzz/fuzz_bmp" -max_total_time="$seconds" -artifact_prefix="$dir/" \
-    "$probe/found" "$root/tests/fuzz/corpus" >"$log" 2>&1; then
-    tail -n 60 "$log" >&2
-    echo "fuzz: the bitmap reader failed; the input that did it is in $dir/" >&2
-    exit 1
-fi
-echo "fuzz: $seconds seconds of the bitmap reader without a fault"
+count=$(echo "$entries" | wc -w)
+share=$((seconds / count))
+[ "$share" -ge 1 ] || share=1
+for e in $entries; do
+    # New inputs go to a scratch folder, never into the committed seeds; the fuzzer's
+    # running commentary goes to a log, shown only when it finds a fault.
+    mkdir -p "$probe/found-$e"
+    log="$dir/fuzz-$e.log"
+    if ! "$dir/tests/fuzz/fuzz_$e" -max_total_time="$share" -artifact_prefix="$dir/$e-" \
+        -rss_limit_mb=4096 "$probe/found-$e" "$dir/tests/fuzz/seeds/$e" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "fuzz: $e failed; the input that did it is in $dir/ (named $e-...)" >&2
+        exit 1
+    fi
+    echo "fuzz: $e: $share seconds without a fault ($(ls "$probe/found-$e" | wc -l) new inputs)"
+done

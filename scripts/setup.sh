@@ -1,13 +1,17 @@
 #!/bin/sh
 # Installs, with apt-get, whatever Delvaro needs and is missing:
-#   setup.sh play   building and playing (the default)
-#   setup.sh test   that, and the tools the tests and the package checks use
-#   setup.sh web    that, and the browser edition's compiler and the browser its tests run in
+#   setup.sh play      building and playing (the default)
+#   setup.sh package   that, and what cpack needs to make the Debian package
+#   setup.sh test      all of that, and the tools the tests and the package checks use
+#   setup.sh web       all of that, and the browser edition's compiler and the browser its tests run in
 set -eu
 
 # Building the game and its tools, and the typeface the game shows its texts in.
 play="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libjpeg62-turbo-dev
 libpng-dev libfontconfig-dev fontconfig fonts-dejavu-core"
+# The Debian package: cpack finds the libraries' packages with dpkg-shlibdeps (dpkg-dev),
+# which reads the programs' dependencies with file.
+package="dpkg-dev file"
 # The tests: GoogleTest and Benchmark, the level kit's Python, the game run under Xvfb
 # and looked at, the package built, checked and validated, and the format check and the
 # fuzzer (clang-format, clang and its libFuzzer runtime).
@@ -23,10 +27,11 @@ command -v npm >/dev/null 2>&1 || web="$web npm"
 
 case "${1:-play}" in
     play) packages=$play ;;
-    test) packages="$play $test" ;;
-    web) packages="$play $test $web" ;;
+    package) packages="$play $package" ;;
+    test) packages="$play $package $test" ;;
+    web) packages="$play $package $test $web" ;;
     *)
-        echo "usage: setup.sh [play|test|web]" >&2
+        echo "usage: setup.sh [play|package|test|web]" >&2
         exit 2
         ;;
 esac

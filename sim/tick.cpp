@@ -54,9 +54,32 @@ void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind
 LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,
                               TilePos crushTile, std::string_view cause) {
     WorldState& w = World;
+    // What changed around an object since this table's last pass began, or since this
+    // pass began: an object at rest that found nothing to do then, with nothing changed
+    // below it or beside it, would find nothing to do now either.
+    const int which = kind == Bomb      ? FallingBombs
+                      : kind == Diamond ? FallingDiamonds
+                                        : FallingStones;
+    uint64_t* changed = w.ChangedRows[which];
+    uint64_t before[GridColumns];
+    for (int c = 0; c < GridColumns; ++c) {
+        before[c] = changed[c];
+        changed[c] = 0;
+    }
+    uint16_t* restingAt = w.RestingAt[which];
     for (int slot = 0; slot < table.High; ++slot) {
         if (table.Slots[slot].X < 0) continue;
         const int32_t x = table.Slots[slot].X, y = table.Slots[slot].Y;
+        if (restingAt[slot] != 0 && falling[slot] == 0 && InGrid(x, y)) {
+            const int column = x / CellSize, row = y / CellSize;
+            if (restingAt[slot] == column * GridRows + row + 1 && SkipSettled) {
+                uint64_t around = before[column] | changed[column];
+                if (column > 0) around |= before[column - 1] | changed[column - 1];
+                if (column + 1 < GridColumns) around |= before[column + 1] | changed[column + 1];
+                if (((around >> row) & 3) == 0) continue;
+            }
+        }
+        restingAt[slot] = 0;
         const CellKind below = w.CellAt(x, y + CellSize);
 
         // Fall.
@@ -116,6 +139,7 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
             }
         }
         falling[slot] = 0;
+        if (InGrid(x, y)) restingAt[slot] = static_cast<uint16_t>(CellIndex(x, y) + 1);
     }
     return LevelFlow::Continues;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
-# The Debian package and what it installs: the desktop entry, the AppStream metadata and
-# the manual pages validated, the .deb built and checked with lintian, unpacked into a
-# scratch root, and the game started from there under Xvfb up to its title screen.
+# The Debian packages (the game, and its tools) and what they install: the desktop entry,
+# the AppStream metadata and the manual pages validated, the .debs built twice to the
+# same bytes and checked with lintian, unpacked into a scratch root, and the game started
+# from there under Xvfb up to its title screen.
 #
 # usage: tests/check_package.sh [BUILD_DIR]   (build/ unless given; configured and built)
 # Needs cpack, lintian, desktop-file-validate, appstreamcli, man, dpkg, Xvfb, xdotool and
@@ -25,41 +26,71 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# ---- the package -----------------------------------------------------------------
-deb="$build/delvaro_${version}_$(dpkg --print-architecture).deb"
-rm -f "$deb"
-if (cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) && [ -f "$deb" ]; then
-    pass "cpack -G DEB made $(basename "$deb")"
+# ---- the packages -----------------------------------------------------------------
+arch=$(dpkg --print-architecture)
+deb="$build/delvaro_${version}_${arch}.deb"
+tools="$build/delvaro-tools_${version}_${arch}.deb"
+rm -f "$deb" "$tools"
+if (cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) && [ -f "$deb" ] && [ -f "$tools" ]; then
+    pass "cpack -G DEB made $(basename "$deb") and $(basename "$tools")"
 else
     cat "$scratch/cpack.log"
-    fail "cpack -G DEB made no $(basename "$deb")"
+    fail "cpack -G DEB made no $(basename "$deb") and $(basename "$tools")"
     exit 1
 fi
 
-echo "--- lintian $(basename "$deb")"
-lintian "$deb" 2>&1 | grep -v '^running with root privileges' | tee "$scratch/lintian.log"
-echo "---"
-if grep -q '^E:' "$scratch/lintian.log"; then
-    fail "lintian reports errors"
+# Made again, the packages are the same bytes: every time in them is SOURCE_DATE_EPOCH.
+mkdir -p "$scratch/first"
+cp "$deb" "$tools" "$scratch/first/"
+sleep 1
+if (cd "$build" && cpack -G DEB >"$scratch/cpack2.log" 2>&1) &&
+    cmp -s "$deb" "$scratch/first/$(basename "$deb")" &&
+    cmp -s "$tools" "$scratch/first/$(basename "$tools")"; then
+    pass "cpack -G DEB made the same bytes twice"
 else
-    pass "lintian reports no errors ($(grep -c '^W:' "$scratch/lintian.log") warning(s))"
+    fail "two runs of cpack -G DEB made different packages"
 fi
+for package in "$deb" "$tools"; do
+    times=$(dpkg-deb -c "$package" | awk '{print $4 " " $5}' | sort -u | wc -l)
+    [ "$times" -eq 1 ] || fail "the files in $(basename "$package") carry $times different times"
+done
+
+for package in "$deb" "$tools"; do
+    echo "--- lintian $(basename "$package")"
+    lintian "$package" 2>&1 | grep -v '^running with root privileges' | tee "$scratch/lintian.log"
+    echo "---"
+    if grep -q '^[EW]:' "$scratch/lintian.log"; then
+        fail "lintian reports errors or warnings on $(basename "$package")"
+    else
+        pass "lintian reports no errors or warnings on $(basename "$package")"
+    fi
+done
 
 fields=$(dpkg-deb -f "$deb" Package Section Depends)
-grep -q '^Section: games$' <<<"$fields" || fail "the package's section: $fields"
+grep -q '^Section: games$' <<<"$fields" || fail "the game package's section: $fields"
 grep -q '^Depends:.*fonts-dejavu-core' <<<"$fields" || fail "no font package in Depends: $fields"
 grep -q '^Depends:.*libsdl2-2.0-0' <<<"$fields" || fail "no SDL2 in Depends: $fields"
+fields=$(dpkg-deb -f "$tools" Package Section Depends)
+grep -q '^Section: utils$' <<<"$fields" || fail "the tools package's section: $fields"
+grep -q '^Depends:.*libpng16' <<<"$fields" || fail "no libpng in the tools' Depends: $fields"
 
 # ---- unpacked into a scratch root ----------------------------------------------------
 dest="$scratch/root"
 dpkg -x "$deb" "$dest" || { fail "dpkg -x"; exit 1; }
-for f in usr/games/delvaro usr/bin/delvaro-map usr/bin/delvaro-sim \
+dpkg -x "$tools" "$dest" || { fail "dpkg -x tools"; exit 1; }
+game_files=$(dpkg-deb -c "$deb")
+tools_files=$(dpkg-deb -c "$tools")
+for f in usr/games/delvaro \
     usr/share/applications/delvaro.desktop usr/share/metainfo/org.delvaro.Delvaro.metainfo.xml \
-    usr/share/man/man6/delvaro.6.gz usr/share/man/man1/delvaro-map.1.gz \
-    usr/share/man/man1/delvaro-sim.1.gz usr/bin/delvaro-solve \
-    usr/share/man/man1/delvaro-solve.1.gz usr/share/doc/delvaro/copyright \
+    usr/share/man/man6/delvaro.6.gz usr/share/doc/delvaro/copyright \
     usr/share/doc/delvaro/changelog.gz; do
-    [ -e "$dest/$f" ] || fail "the package holds no /$f"
+    grep -q " ./$f\$" <<<"$game_files" || fail "the game package holds no /$f"
+done
+for f in usr/bin/delvaro-map usr/bin/delvaro-sim usr/bin/delvaro-solve \
+    usr/share/man/man1/delvaro-map.1.gz usr/share/man/man1/delvaro-sim.1.gz \
+    usr/share/man/man1/delvaro-solve.1.gz usr/share/doc/delvaro-tools/copyright \
+    usr/share/doc/delvaro-tools/changelog.gz; do
+    grep -q " ./$f\$" <<<"$tools_files" || fail "the tools package holds no /$f"
 done
 # The programs are built hardened: relocations read-only and bound at start, and checked
 # copies and formats.
@@ -94,9 +125,13 @@ rc=${PIPESTATUS[0]}
 [ "$rc" -eq 0 ] && pass "appstreamcli validate: status 0" || fail "appstreamcli validate: status $rc"
 grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the metainfo has no release $version"
+grep -q '<release version="0.1.0"' "$metainfo" || fail "the metainfo has no release 0.1.0"
+grep -q 'screenshots/level1.png' "$metainfo" || fail "the metainfo shows no gameplay screenshot"
 
 zcat "$dest/usr/share/doc/delvaro/changelog.gz" | head -n 1 | grep -q "^delvaro ($version) " ||
     fail "the changelog does not open with version $version"
+zcat "$dest/usr/share/doc/delvaro/changelog.gz" | grep -q "delvaro-solve" ||
+    fail "the changelog does not mention delvaro-solve"
 
 echo "--- man --warnings -l"
 for page in "$dest"/usr/share/man/man*/*.gz; do

@@ -3,7 +3,7 @@
 #         -DCHECK=check_winning_run.cmake -P solve_and_replay.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${SOLVE}" ${LEVEL} --plan "${PLAN}" --quiet --output "${WORK}/run.sim"
+execute_process(COMMAND "${SOLVE}" ${LEVEL} --plan "${PLAN}" --jobs 2 --quiet --output "${WORK}/run.sim"
   WORKING_DIRECTORY "${WORK}" ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "delvaro-solve ended with status ${status}: ${err}")

@@ -60,13 +60,15 @@ constexpr size_t TextFileLimit = 1 << 20;
 
 int ToBmp(const char* textPath, const char* outPath, bool deep) {
     std::string text, reason;
+    if (!CheckOutputFile(outPath, textPath, &reason))
+        return Refuse(outPath, "cannot be written: " + reason);
     if (!ReadInputFile(textPath, TextFileLimit, &text, &reason)) return Refuse(textPath, reason);
     MapPicture map;
     std::string error;
     if (!ParseMapText(text, map, &error)) return Refuse(textPath, error);
     std::vector<uint8_t> bytes = deep ? EncodeMap24Bit(map) : EncodeMap4Bit(map);
     if (!WriteOutputFile(outPath, bytes.data(), bytes.size(), &reason))
-        return Refuse(outPath, "cannot be written");
+        return Refuse(outPath, "cannot be written: " + reason);
     return 0;
 }
 
@@ -176,34 +178,38 @@ int Check(const char* path) {
     return problems.empty() ? 0 : 1;
 }
 
+int Run(int argc, char** argv) {
+    cli::Arguments args;
+    const std::string help = std::string(UsageText) + HelpText;
+    const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program, {{"--24", false}}, help,
+                                                    std::cout, std::cerr, &args);
+    if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
+    const auto& words = args.operands;
+    if (words.empty()) return Usage();
+    const std::string_view command = words[0];
+    // The number of files each command takes after its name.
+    const size_t files = command == "bmp" || command == "png"      ? 2
+                         : command == "text" || command == "check" ? 1
+                                                                   : 0;
+    if (files == 0) return Usage();
+    if (words.size() > files + 1) {
+        cli::RefuseArgument(std::cerr, Program, words[files + 1]);
+        return Usage();
+    }
+    if (words.size() < files + 1) return Usage();
+    const bool deep = !args.options.empty();
+    if (deep && command != "bmp") return Usage();
+    // The operands are whole words of argv, so each is a terminated string.
+    const char* first = words[1].data();
+    if (command == "bmp") return ToBmp(first, words[2].data(), deep);
+    if (command == "text") return ToText(first);
+    if (command == "check") return Check(first);
+    return MapToPng(first, words[2].data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --help and --version anywhere answer at once; any other option but --24 is unknown.
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << UsageText << HelpText;
-            return cli::ExitOkStatus;
-        }
-        if (cli::AnswerInfoOption(arg, Program, UsageText, std::cout)) return cli::ExitOkStatus;
-    }
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg.size() > 1 && arg[0] == '-' && arg != "--24") {
-            cli::RefuseOption(std::cerr, Program, arg);
-            return cli::ExitBadStatus;
-        }
-    }
-    if (argc < 2) return Usage();
-    const char* command = argv[1];
-    if (std::strcmp(command, "bmp") == 0 && (argc == 4 || argc == 5)) {
-        bool deep = argc == 5 && std::strcmp(argv[4], "--24") == 0;
-        if (argc == 5 && !deep) return Usage();
-        return ToBmp(argv[2], argv[3], deep);
-    }
-    if (std::strcmp(command, "text") == 0 && argc == 3) return ToText(argv[2]);
-    if (std::strcmp(command, "check") == 0 && argc == 3) return Check(argv[2]);
-    if (std::strcmp(command, "png") == 0 && argc == 4) return MapToPng(argv[2], argv[3]);
-    return Usage();
+    cli::ExitOnOutOfMemory("delvaro-map");
+    return cli::FinishStandardOutput(Program, Run(argc, argv));
 }

@@ -131,6 +131,10 @@ public:
     // back what they draw): a search that plays out many futures of a level draws none
     // of them.
     bool DrawCells = true;
+    // While true, a falling pass leaves out the objects at rest whose surroundings have
+    // not changed since they last found nothing to do; false visits every one, with the
+    // same outcome, only slower.
+    bool SkipSettled = true;
     // The built-in level a new game of the Enter key starts at (delvaro --level);
     // the player's own level files still begin with "level1.bmp".
     int32_t FirstBuiltInLevel = 1;

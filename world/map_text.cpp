@@ -52,6 +52,63 @@ bool ColourOfLegend(char c, Colour* colour) {
     return false;
 }
 
+namespace {
+
+// The length of the UTF-8 character that starts at `at`, or 0 when the bytes there are
+// not one (a stray continuation byte, a cut-short or overlong sequence, a surrogate).
+size_t Utf8Length(std::string_view s, size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    size_t n = 0;
+    uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + n > s.size()) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[at + i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (b & 0x3F);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string EscapeForMessage(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (b >= 0x20 && b < 0x7F) {
+            out += static_cast<char>(b);
+            ++i;
+        } else if (const size_t n = b >= 0x80 ? Utf8Length(bytes, i) : 0) {
+            out += bytes.substr(i, n);
+            i += n;
+        } else {
+            out += "\\x";
+            out += Hex[b >> 4];
+            out += Hex[b & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
+
 bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
     auto fail = [&](int line, const std::string& what) {
         if (error) *error = "line " + std::to_string(line) + ": " + what;
@@ -90,16 +147,16 @@ bool ParseMapText(std::string_view text, MapPicture& map, std::string* error) {
             size_t end = firstWide + 1;
             while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
                 ++end;
-            return fail(lineNo, "column " + std::to_string(wideColumn) + ": '" +
-                                    std::string(line.substr(firstWide, end - firstWide)) +
+            return fail(lineNo, "column " + std::to_string(wideColumn + 1) + ": '" +
+                                    EscapeForMessage(line.substr(firstWide, end - firstWide)) +
                                     "' is not in the legend " + LegendListing());
         }
         for (int x = 0; x < GridColumns; ++x) {
             Colour c;
             if (!ColourOfLegend(line[x], &c))
-                return fail(lineNo, "column " + std::to_string(x) + ": '" +
-                                        std::string(1, line[x]) + "' is not in the legend " +
-                                        LegendListing());
+                return fail(lineNo, "column " + std::to_string(x + 1) + ": '" +
+                                        EscapeForMessage(line.substr(x, 1)) +
+                                        "' is not in the legend " + LegendListing());
             map.Set(x, row, c);
         }
         ++row;

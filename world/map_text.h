@@ -18,8 +18,14 @@ char LegendOfKind(CellKind kind);
 // The colour a legend character stands for; false when the character is not in the legend.
 bool ColourOfLegend(char c, Colour* colour);
 
+// `bytes` as they can be shown in a one-line message: printable ASCII and whole UTF-8
+// characters as they are, a backslash doubled, and every other byte (NUL, a control
+// character, a byte that is no part of a UTF-8 character) as \xNN.
+std::string EscapeForMessage(std::string_view bytes);
+
 // Parses the text form. On failure returns false and sets *error to a message naming
-// the line ("line 12: expected 60 characters, found 59").
+// the line ("line 12: expected 60 characters, found 59") and, for a character outside
+// the legend, its column counted from 1 ("line 3: column 7: 'x' is not in the legend").
 bool ParseMapText(std::string_view text, MapPicture& map, std::string* error);
 // The text form: 40 lines of 60 characters, each ending in "\n"; colours outside the
 // table are written as '?'.

@@ -13,6 +13,9 @@ namespace {
 void WipeWorld(WorldState& w) {
     w.BlastPhase = 1;
     for (uint8_t& cell : w.Grid) cell = Empty;
+    w.GridHash = EmptyGridHash();
+    for (auto& table : w.RestingAt)
+        for (uint16_t& at : table) at = 0;
     w.BlastQueueA.Clear();
     w.BlastQueueB.Clear();
     w.BombTable.Clear();
@@ -106,7 +109,7 @@ void TForm1::ReadLevelPicture() {
     if (World.PlayerX == -1) {
         World.PlayerX = CellSize;
         World.PlayerY = CellSize;
-        World.Grid[CellIndex(CellSize, CellSize)] = Player;
+        World.SetCell(CellSize, CellSize, Player);
         DrawTile(TilePlayerDown, CellSize, CellSize);
     }
 }
@@ -146,7 +149,7 @@ void TForm1::PlaceCell(int x, int y) {
             break;
         default: break;  // the rest is only its kind and its tile
     }
-    w.Grid[CellIndex(px, py)] = kind;
+    w.SetCell(px, py, kind);
     SetSource(TileOfKind(kind));
     drawitem();
     if (colour == ClBlack) BlankCell(px, py);

@@ -3,6 +3,15 @@
 
 namespace delvaro {
 
+uint64_t EmptyGridHash() {
+    static const uint64_t hash = [] {
+        uint64_t h = 0;
+        for (int i = 0; i < GridCells; ++i) h ^= CellKey(i, Empty);
+        return h;
+    }();
+    return hash;
+}
+
 void ObjectTable::Clear() {
     for (Slot& s : Slots) s = Slot{-1, -1};
     High = 0;

@@ -79,6 +79,21 @@ inline bool InGrid(int32_t x, int32_t y) {
 // Grid index of the cell at play-field pixel (x, y): column-major, as a level is scanned.
 inline int CellIndex(int32_t x, int32_t y) { return (x / CellSize) * GridRows + (y / CellSize); }
 
+// A random-looking key for one cell holding one kind: the grid's running hash is the xor
+// of the keys of every cell.
+inline uint64_t CellKey(int index, uint8_t kind) {
+    uint64_t z = ((static_cast<uint64_t>(index) << 4) | kind) * 0x9E3779B97F4A7C15ull;
+    z ^= z >> 31;
+    z *= 0xBF58476D1CE4E5B9ull;
+    return z ^ (z >> 29);
+}
+
+// The running hash of a grid that is all Empty.
+uint64_t EmptyGridHash();
+
+// Which falling table a pass is over, for the bookkeeping below.
+enum FallingKindIndex : int { FallingBombs = 0, FallingDiamonds = 1, FallingStones = 2 };
+
 struct WorldState {
     uint8_t Grid[GridCells];
 
@@ -111,6 +126,17 @@ struct WorldState {
     TRect TileSource;
     TRect TileTarget;
 
+    // Bookkeeping that no rule reads, kept up by SetCell so that a pass can leave out
+    // what cannot move and a search can tell states apart quickly:
+    // the xor of CellKey over every cell;
+    uint64_t GridHash;
+    // for each falling table, the rows of each column that changed since its last pass
+    // began (bit N is row N);
+    uint64_t ChangedRows[3][GridColumns];
+    // for each falling table's slot, one more than the cell index where its object last
+    // found nothing to do at rest, or 0 when it must be looked at.
+    uint16_t RestingAt[3][SlotCapacity];
+
     // Cells outside the grid behave as HardWall for every rule, so a map without
     // its wall ring can never make a rule look or write past the edge.
     CellKind CellAt(int32_t x, int32_t y) const {
@@ -118,7 +144,15 @@ struct WorldState {
     }
     // Writes outside the grid are dropped.
     void SetCell(int32_t x, int32_t y, CellKind kind) {
-        if (InGrid(x, y)) Grid[CellIndex(x, y)] = kind;
+        if (!InGrid(x, y)) return;
+        const int column = x / CellSize, row = y / CellSize;
+        const int index = column * GridRows + row;
+        GridHash ^= CellKey(index, Grid[index]) ^ CellKey(index, kind);
+        Grid[index] = kind;
+        const uint64_t bit = uint64_t{1} << row;
+        ChangedRows[FallingBombs][column] |= bit;
+        ChangedRows[FallingDiamonds][column] |= bit;
+        ChangedRows[FallingStones][column] |= bit;
     }
 
     ObjectTable& CurrentBlastQueue() { return BlastPhase == 1 ? BlastQueueA : BlastQueueB; }

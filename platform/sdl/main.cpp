@@ -13,9 +13,11 @@
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
+    delvaro::cli::ExitOnOutOfMemory("delvaro");
     delvaro::GameOptions options;
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
-    if (outcome != delvaro::cli::Outcome::Run) return delvaro::cli::ExitStatus(outcome);
+    if (outcome != delvaro::cli::Outcome::Run)
+        return delvaro::cli::FinishStandardOutput("delvaro", delvaro::cli::ExitStatus(outcome));
 
     // A tape is read and tried whole, and the one to write is created, before any window
     // opens: a tape that cannot be played or written is refused with the reason.

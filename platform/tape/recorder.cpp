@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/tape/script.h"
 #include "ui/form.h"
 
 namespace delvaro {
 
+// What was written since the last flush still reaches the file when the game ends.
 TapeRecorder::~TapeRecorder() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (open_) Flush();
 }
 
 bool TapeRecorder::Open(const char* path, int firstLevel, std::string* error) {
@@ -26,17 +28,12 @@ bool TapeRecorder::Open(const char* path, int firstLevel, std::string* error) {
         *error = std::string(path) + ": not a regular file";
         return false;
     }
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        *error = std::string(path) + ": " + std::strerror(errno);
+    std::string reason;
+    if (!CheckOutputFile(path, nullptr, &reason)) {
+        *error = std::string(path) + ": " + reason;
         return false;
     }
-    file_ = ::fdopen(fd, "w");
-    if (file_ == nullptr) {
-        *error = std::string(path) + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
+    open_ = true;
     path_ = path;
     Line("# a game of Delvaro, recorded by delvaro --record");
     Line("# watch it with: delvaro --replay FILE; or play it headless: delvaro-sim FILE");
@@ -56,10 +53,9 @@ void TapeRecorder::Fail(const char* what) {
 }
 
 void TapeRecorder::Line(std::string_view text) {
-    if (file_ == nullptr || !failure_.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-        std::fputc('\n', file_) == EOF)
-        Fail(std::strerror(errno));
+    if (!open_ || !failure_.empty()) return;
+    text_ += text;
+    text_ += '\n';
 }
 
 void TapeRecorder::WriteTicks() {
@@ -75,10 +71,15 @@ void TapeRecorder::WriteTicks() {
     }
 }
 
+// The whole tape so far replaces the file: a crash or a full disk leaves the tape as it
+// was at the last flush, never a torn line.
 void TapeRecorder::Flush() {
     WriteTicks();
-    if (file_ == nullptr || !failure_.empty()) return;
-    if (std::fflush(file_) != 0) Fail(std::strerror(errno));
+    if (!open_ || !failure_.empty()) return;
+    std::string reason;
+    if (!WriteOutputFile(path_.c_str(), reinterpret_cast<const uint8_t*>(text_.data()),
+                         text_.size(), &reason))
+        Fail(reason.c_str());
     flushDue_ = false;
 }
 
@@ -154,12 +155,11 @@ void TapeRecorder::Closed() {
 }
 
 bool TapeRecorder::Finish(const TForm1& form) {
-    if (file_ == nullptr) return failure_.empty();
+    if (!open_) return failure_.empty();
     WriteTicks();
     Line("# final: " + FinalCounters(form));
     Flush();
-    if (std::fclose(file_) != 0) Fail(std::strerror(errno));
-    file_ = nullptr;
+    open_ = false;
     return failure_.empty();
 }
 

@@ -4,8 +4,9 @@
 // tick of the clock, a focus change, the window closed, and every answer given to a box
 // in between. It writes them as delvaro-sim commands: answers ahead of the key that asks
 // them (the order a script queues them in), a confirmed new game as `start`, the ticks
-// in runs of `tick N`. Lines go out as they are complete, and the file is flushed at
-// every level's start and end, so a game cut short keeps all but its last level's tail.
+// in runs of `tick N`. The file is rewritten whole (a temporary file renamed over it) at
+// every level's start and end and when the game ends, so a game cut short keeps all but
+// its last level's tail, and the file is never left torn.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     // Creates (or empties) the file `path` and writes the tape's head: what it is, and
     // the first level of Enter when it is not 1. False, with the reason, when it cannot.
     bool Open(const char* path, int firstLevel, std::string* error);
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return open_; }
 
     // A key is about to reach FormKeyDown; the answers given until KeyHandled are its.
     void KeyPressed();
@@ -67,8 +68,9 @@ private:
     void Flush();
     void Fail(const char* what);
 
-    std::FILE* file_ = nullptr;
+    bool open_ = false;
     std::string path_;
+    std::string text_;  // the whole tape so far
     std::string failure_;
     int64_t pendingTicks_ = 0;
     bool inKey_ = false;

@@ -8,6 +8,7 @@
 
 #include "assets/embedded.h"
 #include "ui/form.h"
+#include "world/map_text.h"
 
 namespace delvaro {
 
@@ -28,7 +29,7 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string Quoted(std::string_view word) { return "\"" + EscapeForMessage(word) + "\""; }
 
 // A decimal number of digits only, from `low` to `high`.
 bool ParseNumber(std::string_view word, int32_t low, int32_t high, int32_t* value) {

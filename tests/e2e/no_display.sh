@@ -56,5 +56,27 @@ else
     failures=$((failures + 1))
 fi
 
+# Too little memory for the game's pictures: one line and status 1, never an abort. Each
+# limit either leaves enough (still running after a second), or too little for the
+# program to load at all, or ends it with the line; at least one must give the line.
+said=0
+for limit in 30000 35840 40000; do
+    err=$( (ulimit -c 0 -v "$limit" && exec timeout 1 env -u DISPLAY -u WAYLAND_DISPLAY \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game") 2>&1 >/dev/null)
+    rc=$?
+    if [ "$rc" -eq 1 ] && [ "$err" = "delvaro: out of memory" ]; then
+        said=$((said + 1))
+    elif [ "$rc" -ne 124 ] && [ "$rc" -ne 127 ]; then
+        echo "FAIL: under ulimit -v $limit: status $rc, said: $err"
+        failures=$((failures + 1))
+    fi
+done
+if [ "$said" -gt 0 ]; then
+    echo "ok: out of memory is one line and status 1 ($said of 3 limits)"
+else
+    echo "FAIL: no address-space limit made the game say it is out of memory"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all checks passed"

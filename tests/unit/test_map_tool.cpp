@@ -263,7 +263,7 @@ TEST_F(MapTool, TextMapsMayStartWithAByteOrderMarkAndCountCharacters) {
         std::string error;
     };
     const Case cases[] = {
-        {"letter", letter, ": line 13: column 20: 'ё' is not in the legend"},
+        {"letter", letter, ": line 13: column 21: 'ё' is not in the legend"},
         {"longer", longer, ": line 13: expected 60 characters, found 61"},
         {"late-bom", good.substr(0, 61) + "\xEF\xBB\xBF" + good.substr(61),
          ": line 2: expected 60 characters, found 61"},
@@ -312,9 +312,12 @@ TEST_F(MapTool, HelpVersionAndUnknownOptions) {
 TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
     const std::string good = LevelText(1);
     auto line = [&](int i) { return good.substr(static_cast<size_t>(i) * 61, 61); };
-    std::string shortLine = good, badChar = good, lines39, lines41 = good + line(1);
+    std::string shortLine = good, badChar = good, nul = good, invalid = good, lines39,
+                lines41 = good + line(1);
     shortLine.erase(7 * 61 + 10, 1);
     badChar[12 * 61 + 20] = 'x';
+    nul[12 * 61 + 20] = '\0';
+    invalid[12 * 61 + 20] = '\xFF';
     for (int i = 0; i < 39; ++i) lines39 += line(i);
     struct Case {
         const char* name;
@@ -323,7 +326,11 @@ TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
     };
     const Case cases[] = {
         {"short", shortLine, "line 8: expected 60 characters, found 59"},
-        {"char", badChar, "line 13: column 20: 'x' is not in the legend"},
+        {"char", badChar, "line 13: column 21: 'x' is not in the legend"},
+        // A NUL byte does not cut the message short; a byte that is no character is
+        // shown as its value.
+        {"nul", nul, "line 13: column 21: '\\x00' is not in the legend # : . o * b = B + Y V P\n"},
+        {"invalid", invalid, "line 13: column 21: '\\xFF' is not in the legend # :"},
         {"39", lines39, "line 40: expected 40 lines, found 39"},
         {"41", lines41, "line 41: more than 40 lines"},
     };

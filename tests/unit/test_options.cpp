@@ -56,6 +56,20 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(edit.options.scale, 1);
 }
 
+TEST(GameOptions, GnuFormsMeanTheSame) {
+    Parsed p = Parse({"--level=7", "--scale=2", "--view=edges", "--mute", "--"});
+    EXPECT_EQ(p.outcome, cli::Outcome::Run);
+    EXPECT_EQ(p.options.firstLevel, 7);
+    EXPECT_EQ(p.options.scale, 2);
+    EXPECT_TRUE(p.options.edgeView);
+    EXPECT_TRUE(p.options.mute);
+    EXPECT_EQ(p.out + p.err, "");
+    // After "--" a word is no option, not even --help.
+    Parsed after = Parse({"--", "--help"});
+    EXPECT_EQ(after.outcome, cli::Outcome::ExitBad);
+    EXPECT_EQ(after.out, "");
+}
+
 TEST(GameOptions, HelpAndVersionAnswerOnStandardOutput) {
     Parsed help = Parse({"--help"});
     EXPECT_EQ(help.outcome, cli::Outcome::ExitOk);
@@ -76,14 +90,19 @@ TEST(GameOptions, RefusalsAreOneLineOnStandardError) {
     };
     const Case cases[] = {
         {{"--fullscreen"}, "delvaro: unknown option '--fullscreen' (try 'delvaro --help')\n"},
-        {{"7"}, "delvaro: unknown option '7' (try 'delvaro --help')\n"},
-        {{"--level"},
+        {{"7"}, "delvaro: unexpected argument '7' (try 'delvaro --help')\n"},
+        {{"--", "--mute"}, "delvaro: unexpected argument '--mute' (try 'delvaro --help')\n"},
+        {{"--mute=yes"}, "delvaro: --mute takes no value (try 'delvaro --help')\n"},
+        {{"--level=16"},
+         "delvaro: --level wants a whole number from 1 to 15, not '16' (try 'delvaro --help')\n"},
+        {{"--level="},
          "delvaro: --level wants a whole number from 1 to 15, not '' (try 'delvaro --help')\n"},
+        {{"--level"}, "delvaro: --level needs a value (try 'delvaro --help')\n"},
         {{"--level", "16"},
          "delvaro: --level wants a whole number from 1 to 15, not '16' (try 'delvaro --help')\n"},
         {{"--level", "0"},
          "delvaro: --level wants a whole number from 1 to 15, not '0' (try 'delvaro --help')\n"},
-        {{"--edit"}, "delvaro: --edit needs a map file (try 'delvaro --help')\n"},
+        {{"--edit"}, "delvaro: --edit needs a value (try 'delvaro --help')\n"},
         {{"--edit", "x.txt", "--record", "t.sim"},
          "delvaro: --edit cannot go with --record or --replay (try 'delvaro --help')\n"},
         {{"--replay", "t.sim", "--edit", "x.txt"},
@@ -96,7 +115,8 @@ TEST(GameOptions, RefusalsAreOneLineOnStandardError) {
         {{"--scale", "99999999999"},
          "delvaro: --scale wants a whole number from 1 to 8, not '99999999999' (try 'delvaro "
          "--help')\n"},
-        {{"--view"}, "delvaro: --view wants centred or edges, not '' (try 'delvaro --help')\n"},
+        {{"--view"}, "delvaro: --view needs a value (try 'delvaro --help')\n"},
+        {{"--view="}, "delvaro: --view wants centred or edges, not '' (try 'delvaro --help')\n"},
         {{"--view", "Edges"},
          "delvaro: --view wants centred or edges, not 'Edges' (try 'delvaro --help')\n"},
     };

@@ -70,6 +70,25 @@ TEST_F(SimTool, ScriptsThatAreNoFilesOrTooLargeAreRefusedInOneLine) {
         EXPECT_EQ(r.err, "delvaro-sim: " + c.file + ": " + c.reason + "\n") << c.file;
         EXPECT_EQ(r.out, "") << c.file;
     }
+    // A directory as standard input reads as nothing; it is refused, not run as empty.
+    for (const std::string& args : {std::string(""), std::string("-")}) {
+        const fs::path err = dir_ / "stderr";
+        const std::string command = "cd '" + dir_.string() + "' && '" DELVARO_SIM_TOOL "' " + args +
+                                    " <folder >stdout 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << "'" << args << "'";
+        EXPECT_EQ(Slurp(err), "delvaro-sim: standard input: a directory, not a script\n");
+    }
+    // Words that are not commands are shown with their odd bytes escaped, on one line.
+    {
+        std::ofstream script(dir_ / "odd.sim", std::ios::binary);
+        script << std::string("start 1\nkey Le\0ft\xFF\n", 20);
+    }
+    Result odd = Run("odd.sim");
+    EXPECT_EQ(odd.code, 2);
+    EXPECT_EQ(odd.err,
+              "delvaro-sim: line 2: unknown key \"Le\\x00ft\\xFF\" (Enter, Esc, F2, Pause, "
+              "Left, Right, Up or Down)\n");
 }
 
 TEST_F(SimTool, HelpVersionUnknownOptionsAndOneScript) {
@@ -84,7 +103,7 @@ TEST_F(SimTool, HelpVersionUnknownOptionsAndOneScript) {
     EXPECT_EQ(unknown.err, "delvaro-sim: unknown option '--frob' (try 'delvaro-sim --help')\n");
     Result two = Run("a.sim b.sim");
     EXPECT_EQ(two.code, 2);
-    EXPECT_EQ(two.err.rfind("delvaro-sim: one script at most", 0), 0u) << two.err;
+    EXPECT_EQ(two.err, "delvaro-sim: unexpected argument 'b.sim' (try 'delvaro-sim --help')\n");
     {
         std::ofstream script(dir_ / "try.sim");
         script << "start 1\ndump\n";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 
 #include "tests/unit/level_fixture.h"
 #include "tools/sim/runner.h"
+#include "tools/solve/measure.h"
+#include "tools/solve/seen_set.h"
 #include "tools/solve/solver.h"
 #include "world/map_text.h"
 
@@ -240,6 +243,148 @@ TEST(Playout, ASnapshotPlaysOnAsTheOriginal) {
     }
 }
 
+// The fast way of playing (no exception on a lost life, the grid's hash kept up as cells
+// change, settled objects left out of the falling passes) plays the very game the old way
+// plays, tick by tick, on levels full of falling stones, bombs and patrols: the same
+// outcome of every step, the same grid and tables, and a kept-up hash that is the hash
+// of the grid as it stands. Random walks that throw bombs and lose lives cover the paths.
+TEST(Playout, TheFastWayPlaysTheSameGameAsTheOldWay) {
+    for (int level : {1, 3, 6, 10, 14}) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            Playout fast(Playout::Path::Fast), old(Playout::Path::Classic);
+            MapSource s;
+            s.builtIn = level;
+            std::string message;
+            ASSERT_TRUE(fast.Start(s, &message));
+            ASSERT_TRUE(old.Start(s, &message));
+            Snapshot fastStart, oldStart;
+            fast.Save(fastStart);
+            old.Save(oldStart);
+            uint32_t random = seed * 2654435761u;
+            for (int step = 0; step < 600; ++step) {
+                random = random * 1103515245u + 12345u;
+                const Action a = static_cast<Action>((random >> 16) % ActionCount);
+                const StepResult f = fast.Step(a), o = old.Step(a);
+                ASSERT_EQ(f, o) << "level " << level << " step " << step;
+                if (f != StepResult::Goes) {
+                    fast.Restore(fastStart);
+                    old.Restore(oldStart);
+                    continue;
+                }
+                const WorldState &fw = fast.World(), &ow = old.World();
+                ASSERT_EQ(std::memcmp(fw.Grid, ow.Grid, sizeof fw.Grid), 0)
+                    << "level " << level << " step " << step;
+                uint64_t grid = 0;
+                for (int i = 0; i < GridCells; ++i) grid ^= CellKey(i, fw.Grid[i]);
+                ASSERT_EQ(fw.GridHash, grid) << "level " << level << " step " << step;
+                for (const auto table :
+                     {&WorldState::BombTable, &WorldState::DiamondTable, &WorldState::StoneTable,
+                      &WorldState::YellowEnemyTable, &WorldState::OliveEnemyTable}) {
+                    ASSERT_EQ((fw.*table).High, (ow.*table).High);
+                    ASSERT_EQ(std::memcmp((fw.*table).Slots, (ow.*table).Slots,
+                                          sizeof(Slot) * (fw.*table).High),
+                              0)
+                        << "level " << level << " step " << step;
+                }
+                ASSERT_EQ(std::memcmp(fw.StoneFalling, ow.StoneFalling, SlotCapacity), 0);
+                ASSERT_EQ(std::memcmp(fw.BombFalling, ow.BombFalling, SlotCapacity), 0);
+                ASSERT_EQ(fast.Bombs(), old.Bombs());
+                ASSERT_EQ(fast.Remaining(), old.Remaining());
+                // Now and then a jump back to the start, as the search does all the time.
+                if (step % 97 == 96) {
+                    fast.Restore(fastStart);
+                    old.Restore(oldStart);
+                }
+            }
+        }
+    }
+}
+
+TEST(SeenSet, KeepsEveryHashOnceThroughGrowthAndClear) {
+    SeenSet seen;
+    for (uint64_t i = 0; i < 20000; ++i) EXPECT_TRUE(seen.insert(i * 0x9E3779B97F4A7C15ull));
+    EXPECT_EQ(seen.size(), 20000u);
+    for (uint64_t i = 0; i < 20000; ++i) EXPECT_FALSE(seen.insert(i * 0x9E3779B97F4A7C15ull));
+    EXPECT_FALSE(seen.insert(1));  // 0 marks a free slot, so 0 went in above as 1
+    seen.clear();
+    EXPECT_EQ(seen.size(), 0u);
+    EXPECT_TRUE(seen.insert(12345));
+}
+
+// A run written as a script reads back into the same actions, the winning key included.
+TEST(Run, AScriptReadsBackIntoItsActions) {
+    SolveResult r;
+    r.actions = {Action::Wait,      Action::Right, Action::Wait, Action::Wait,
+                 Action::ThrowDown, Action::EatUp, Action::Wait, Action::Left};
+    r.wonOnKey = true;
+    r.comments = {{1, "# diamond at (3,4)"}};
+    std::vector<Action> back;
+    int bombs = 0;
+    std::string error;
+    ASSERT_TRUE(ParseRun(ScriptOf(r, {"# a run"}, "start 2\nbombs 0"), &back, &bombs, &error))
+        << error;
+    EXPECT_EQ(back, r.actions);
+    EXPECT_EQ(bombs, 0);
+    EXPECT_FALSE(ParseRun("start 1\nkey Sideways\n", &back, &bombs, &error));
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+}
+
+// Maps that cannot be won are never reported won: a diamond walled in by hard wall, an
+// enemy sealed where nothing reaches it, an enemy with neither bomb nor stone anywhere.
+TEST(Solve, AMapThatCannotBeWonIsNotWon) {
+    const std::string maps[] = {
+        WalledMap({"P::::*", "########", "#*#", "###"}),
+        WalledMap({"P:::::*", "::::::::", "#####", "#V.#", "####"}),
+        WalledMap({"P::::::*", ":::::....Y..", "::::::::::::"}),
+    };
+    for (const std::string& map : maps) {
+        SolveOptions o = Quick();
+        o.seconds = 20;
+        o.jobs = 2;
+        MapSource source = External(map);
+        source.bombs = 0;
+        const SolveResult r = Solve(source, {}, o);
+        EXPECT_EQ(r.status, SolveResult::Status::NotFound) << map;
+        EXPECT_GT(r.diamondsLeft + r.enemiesLeft, 0);
+        EXPECT_LT(r.seconds, 20) << "gave up only at the time limit: " << map;
+    }
+}
+
+// Several searches side by side give the same run every time.
+TEST_F(InScratch, APortfolioGivesTheSameRunEveryTime) {
+    const MapSource source = External(WalledMap({"P:::::o::*", "::::::::", "::::::Y", ":::*"}));
+    SolveOptions o = Quick();
+    o.jobs = 4;
+    const SolveResult a = Solve(source, {}, o);
+    const SolveResult b = Solve(source, {}, o);
+    ASSERT_EQ(a.status, SolveResult::Status::Won);
+    EXPECT_EQ(ScriptOf(a, {}, "start 1 external"), ScriptOf(b, {}, "start 1 external"));
+    EXPECT_EQ(a.setting, b.setting);
+}
+
+// The full-size maps kept as test data, each in its own style (open caves, a maze,
+// vaults, patrol halls, fuses, a stone garden), are levels the game takes, and the
+// winning run the solver found for each, kept beside it, still wins in the game.
+TEST_F(InScratch, TheTestMapsAreWonByTheirRuns) {
+    const fs::path maps = fs::path(DELVARO_SOURCE_DIR) / "tests" / "data" / "maps";
+    int count = 0;
+    for (const char* name :
+         {"open_caves", "maze", "vaults", "patrol_halls", "fuses", "stone_garden"}) {
+        const MapSource source = External(Slurp(maps / (std::string(name) + ".txt")));
+        Playout game;
+        std::string message;
+        ASSERT_TRUE(game.Start(source, &message)) << name << ": " << message;
+        EXPECT_GT(game.DiamondsLeft(), 10) << name;
+        EXPECT_GT(game.YellowLeft() + game.OliveLeft(), 1) << name;
+        Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
+        EXPECT_EQ(Replay(Slurp(maps / (std::string(name) + ".sim"))),
+                  std::vector<std::string>{GameComplete})
+            << name;
+        ++count;
+    }
+    EXPECT_EQ(count, 6);
+}
+
 struct Result {
     int code;
     std::string out;
@@ -260,6 +405,9 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
     Write("nostart.txt", WalledMap({":::*"}));
     Write("nothing.txt", WalledMap({"P::o"}));
     Write("short.txt", "hello\n");
+    Write("damaged.bmp", "X");
+    // A byte order mark is read past; a byte that is no character is shown escaped.
+    Write("bom.plan", "\xEF\xBB\xBFreach 1 1\nreach 1 \xFF\n");
     fs::create_directory("dir");
     const std::pair<std::string, std::string> cases[] = {
         {"", "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
@@ -272,20 +420,41 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
          "delvaro-solve: --width wants a whole number from 10 to 100000, not '9' (try "
          "'delvaro-solve --help')\n"},
         {"1 --width", "delvaro-solve: --width needs a value (try 'delvaro-solve --help')\n"},
-        {"missing.bmp", "delvaro-solve: missing.bmp: Не удается загрузить файл\n"},
-        {"dir", "delvaro-solve: dir: Не удается загрузить файл\n"},
-        {"short.bmp", "delvaro-solve: short.bmp: Не удается загрузить файл\n"},
+        {"missing.bmp", "delvaro-solve: missing.bmp: no such file\n"},
+        {"dir", "delvaro-solve: dir: not a regular file\n"},
+        {"short.bmp",
+         "delvaro-solve: short.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "загрузить файл\")\n"},
+        // A damaged bitmap is refused as a bitmap, not read as a text map.
+        {"damaged.bmp",
+         "delvaro-solve: damaged.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "загрузить файл\")\n"},
+        {"1 --plan=nowhere", "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan dir", "delvaro-solve: dir: not a regular file\n"},
+        {"1 --output dir", "delvaro-solve: dir: cannot be written: a directory\n"},
+        {"1 --output nowhere/run.sim",
+         "delvaro-solve: nowhere/run.sim: cannot be written: No such file or directory\n"},
+        {"nostart.txt --output nostart.txt",
+         "delvaro-solve: nostart.txt: cannot be written: the same file as the input "
+         "nostart.txt\n"},
+        {"1 --plan plan.txt --output plan.txt",
+         "delvaro-solve: plan.txt: cannot be written: the same file as the input plan.txt\n"},
+        {"1 --quiet=yes", "delvaro-solve: --quiet takes no value (try 'delvaro-solve --help')\n"},
+        {"-- --quiet", "delvaro-solve: --quiet: no such file\n"},
         {"1 --plan plan.txt",
          "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
-        {"1 --plan nowhere", "delvaro-solve: cannot read the plan nowhere\n"},
+        {"1 --plan nowhere", "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan bom.plan --bombs=100",
+         "delvaro-solve: --bombs wants a whole number from 0 to 99, not '100' (try "
+         "'delvaro-solve --help')\n"},
+        {"1 --plan bom.plan",
+         "delvaro-solve: bom.plan: line 2: the row must be 0 to 39, found \"\\xFF\"\n"},
         {"nostart.txt --quiet",
          "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
         {"nothing.txt --quiet",
          "delvaro-solve: nothing.txt: the map has nothing to win: no diamond and no enemy\n"},
         {"short.txt", "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
-        {"1 2",
-         "delvaro-solve: only one level at a time, found \"2\" after \"1\" (try "
-         "'delvaro-solve --help')\n"},
+        {"1 2", "delvaro-solve: unexpected argument '2' (try 'delvaro-solve --help')\n"},
     };
     for (const auto& [args, message] : cases) {
         const Result r = RunSolve(dir_, args);

@@ -11,9 +11,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -198,16 +202,13 @@ std::vector<uint8_t> Render() {
 
 // Progressive JPEG with a JFIF header, three components at full resolution, quality 90.
 bool WriteJpeg(const char* path, const std::vector<uint8_t>& rgb) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) {
-        std::perror(path);
-        return false;
-    }
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);  // a library error here ends the tool with its message
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
+    jpeg_mem_dest(&cinfo, &bytes, &size);
     cinfo.image_width = Width;
     cinfo.image_height = Height;
     cinfo.input_components = 3;
@@ -226,11 +227,12 @@ bool WriteJpeg(const char* path, const std::vector<uint8_t>& rgb) {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    if (std::fclose(f) != 0) {
-        std::perror(path);
-        return false;
-    }
-    return true;
+    // The picture is written whole once it is complete, or the old one stays.
+    std::string reason;
+    const bool written = delvaro::WriteOutputFile(path, bytes, size, &reason);
+    std::free(bytes);
+    if (!written) std::fprintf(stderr, "delvaro-gen-title: %s: %s\n", path, reason.c_str());
+    return written;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool ReadMap(const char* file, MapPicture& map) {
         std::fprintf(stderr, "delvaro-map: %s: %s\n", file, reason.c_str());
         return false;
     }
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    if (ReadAsBitmap(file, bytes)) {
         BmpInfo info;
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
@@ -71,8 +71,16 @@ bool ReadMap(const char* file, MapPicture& map) {
     std::longjmp(png_jmpbuf(png), 1);
 }
 
-// Writes the RGB rows; only plain locals live here because of the longjmp.
-bool WritePng(std::FILE* out, const std::vector<uint8_t>& rgb) {
+// libpng hands the encoded bytes here; the file is written whole once they are all there.
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Encodes the RGB rows into `out`; only plain locals live here because of the longjmp.
+bool EncodePng(std::vector<uint8_t>* out, const std::vector<uint8_t>& rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -80,7 +88,7 @@ bool WritePng(std::FILE* out, const std::vector<uint8_t>& rgb) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, out, AppendPng, FlushNothing);
     png_set_IHDR(png, info, MapPictureWidth, MapPictureHeight, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -116,6 +124,11 @@ void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<ui
 }
 
 int MapToPng(const char* file, const char* outPath) {
+    std::string reason;
+    if (!CheckOutputFile(outPath, file, &reason)) {
+        std::fprintf(stderr, "delvaro-map: %s: cannot be written: %s\n", outPath, reason.c_str());
+        return 1;
+    }
     MapPicture map;
     if (!ReadMap(file, map)) return 1;
     std::vector<uint32_t> atlas(AtlasWidth * AtlasHeight);
@@ -131,16 +144,10 @@ int MapToPng(const char* file, const char* outPath) {
         rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
     }
-    std::FILE* out = std::fopen(outPath, "wb");
-    if (!out) {
-        std::fprintf(stderr, "delvaro-map: cannot write %s\n", outPath);
-        return 1;
-    }
-    bool written = WritePng(out, rgb);
-    if (std::fclose(out) != 0) written = false;
-    if (!written) {
-        std::fprintf(stderr, "delvaro-map: cannot write %s\n", outPath);
-        std::remove(outPath);
+    std::vector<uint8_t> png;
+    if (!EncodePng(&png, rgb)) return 1;
+    if (!WriteOutputFile(outPath, png.data(), png.size(), &reason)) {
+        std::fprintf(stderr, "delvaro-map: %s: cannot be written: %s\n", outPath, reason.c_str());
         return 1;
     }
     return 0;

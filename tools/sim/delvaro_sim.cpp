@@ -1,4 +1,6 @@
 // delvaro-sim: plays a script of keys and ticks against the real game, headless.
+#include <sys/stat.h>
+
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -27,6 +29,7 @@ constexpr const char* Usage =
     "  focus lost|gained     the window loses or gains the focus\n"
     "  close                 the window is closed; the run ends\n"
     "  dump [objects]        print the state, or the object tables\n"
+    "  cues                  print the sound cues since the last cues, on one line\n"
     "\n"
     "Exit status: 0 the run ended, 2 a bad line or a script that cannot be read,\n"
     "3 a question with no queued answer.\n";
@@ -34,33 +37,47 @@ constexpr const char* Usage =
 // A script is a few kilobytes; the recorded winning runs are under 20.
 constexpr size_t ScriptLimit = 4 << 20;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using delvaro::SimRunner;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (delvaro::cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return 0;
-        if (arg.size() > 1 && arg[0] == '-') {
-            delvaro::cli::RefuseOption(std::cerr, Program, arg);
-            return SimRunner::ExitBadScript;
-        }
-        if (path != nullptr) {
-            std::cerr << "delvaro-sim: one script at most, found '" << arg << "' after '" << path
-                      << "' (try 'delvaro-sim --help')\n";
-            return SimRunner::ExitBadScript;
-        }
-        path = argv[i];
+    namespace cli = delvaro::cli;
+    cli::Arguments args;
+    const cli::Outcome scanned =
+        cli::ScanArguments(argc, argv, Program, {}, Usage, std::cout, std::cerr, &args);
+    if (scanned == cli::Outcome::ExitOk) return 0;
+    if (scanned == cli::Outcome::ExitBad) return SimRunner::ExitBadScript;
+    if (args.operands.size() > 1) {
+        cli::RefuseArgument(std::cerr, Program, args.operands[1]);
+        return SimRunner::ExitBadScript;
     }
     SimRunner runner(std::cout, std::cerr);
-    if (path == nullptr) return runner.Run(std::cin);
+    if (args.operands.empty() || args.operands[0] == "-") {
+        // A directory given as standard input reads as nothing at all: say so instead.
+        struct stat st;
+        if (::fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::cerr << "delvaro-sim: standard input: a directory, not a script\n";
+            return SimRunner::ExitBadScript;
+        }
+        const int status = runner.Run(std::cin);
+        if (std::cin.bad()) {
+            std::cerr << "delvaro-sim: standard input: cannot be read\n";
+            return SimRunner::ExitBadScript;
+        }
+        return status;
+    }
 
+    const std::string path(args.operands[0]);
     std::string text, reason;
-    if (!delvaro::ReadInputFile(path, ScriptLimit, &text, &reason)) {
+    if (!delvaro::ReadInputFile(path.c_str(), ScriptLimit, &text, &reason)) {
         std::cerr << "delvaro-sim: " << path << ": " << reason << '\n';
         return SimRunner::ExitBadScript;
     }
     std::istringstream script(std::move(text));
     return runner.Run(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    delvaro::cli::ExitOnOutOfMemory("delvaro-sim");
+    return delvaro::cli::FinishStandardOutput(Program, Run(argc, argv));
 }

@@ -1,11 +1,12 @@
 // delvaro-solve: finds a winning run of a level on the real rules and writes it as a
 // delvaro-sim script.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "assets/embedded.h"
 #include "platform/files.h"
 #include "tools/cli/cli.h"
+#include "tools/solve/measure.h"
 #include "tools/solve/solver.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -24,7 +26,8 @@ constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
     "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
-    "                     [--output FILE] [--quiet]\n"
+    "                     [--jobs N] [--setting K] [--output FILE] [--quiet]\n"
+    "       delvaro-solve --measure LEVEL [--run FILE] [--seconds N] [--jobs N]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
     "writes it as a delvaro-sim script (to standard output, or to --output FILE).\n"
@@ -40,6 +43,11 @@ constexpr const char* Usage =
     "                  100000 (default 600): wider is slower but finds ways that a\n"
     "                  narrow search loses, such as waiting for a guard to pass\n"
     "  --seconds N     give up after N seconds (default 600)\n"
+    "  --jobs N        run N differently set searches side by side, 1 to 256 (default\n"
+    "                  the machine's cores): settings 0 to N-1, each its own beam width,\n"
+    "                  order of sub-goals and cost of a bomb; the first win is kept and\n"
+    "                  the others stop\n"
+    "  --setting K     run only setting K (0 to 1023), the one a run's header names\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
     "  --quiet         no progress line on standard error\n"
@@ -51,23 +59,26 @@ constexpr const char* Usage =
     "Columns are 0 to 59 from the left, rows 0 to 39 from the top. After the plan the\n"
     "solver goes on by itself, nearest diamond or enemy first.\n"
     "\n"
+    "Which run is kept does not depend on timing: of the searches that win, the one\n"
+    "that spent the fewest states is kept (the lower setting on a tie), and a search\n"
+    "stops once it has spent more states than that win. So the same level, plan,\n"
+    "--jobs (or --setting) and program give the same run, with two limits that depend\n"
+    "on the machine: --seconds, and a search still short of the winner's states half as\n"
+    "long again after the first win is stopped (then --setting K, named in the run's\n"
+    "header, gives that run again on any machine).\n"
+    "\n"
+    "--measure LEVEL prints one line of figures for a built-in level (or a map) and its\n"
+    "committed run (assets/levels/runs/levelN.sim, or --run FILE): enemies awake at the\n"
+    "start, stones and bombs to spare, the effort of a planless solve in --seconds\n"
+    "(default 60), and the share of 20 ordinary mistakes along the run after which the\n"
+    "rest of the run or a short search still wins. README: \"Is my level winnable?\".\n"
+    "\n"
     "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
     "2 bad arguments, or a map or plan that cannot be used.\n";
 
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted.store(true); }
-
-bool ReadSmallFile(const std::string& path, std::string* text) {
-    std::vector<uint8_t> buffer(MaxFile);
-    size_t length = 0;
-    uint64_t size = 0;
-    if (!delvaro::ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
-        return false;
-    if (size > MaxFile) return false;
-    text->assign(reinterpret_cast<const char*>(buffer.data()), length);
-    return true;
-}
 
 int Refuse(const std::string& what) {
     std::cerr << Program << ": " << what << '\n';
@@ -77,24 +88,25 @@ int Refuse(const std::string& what) {
 // A map file as the bitmap bytes the game would read from "level1.bmp".
 int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     using namespace delvaro;
-    std::vector<uint8_t> buffer(LevelFileCapacity);
-    size_t length = 0;
-    uint64_t size = 0;
-    if (!ReadRegularFile(path.c_str(), buffer.data(), buffer.size(), &length, &size))
-        return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
-    buffer.resize(length);
-    if (length >= 2 && buffer[0] == 'B' && buffer[1] == 'M') {
+    std::string bytes, reason;
+    if (!ReadInputFile(path.c_str(), MaxFile, &bytes, &reason)) return Refuse(path + ": " + reason);
+    if (ReadAsBitmap(path, bytes)) {
+        // The game reads at most LevelFileCapacity bytes of a level file.
+        const size_t length = std::min(bytes.size(), LevelFileCapacity);
+        std::vector<uint8_t> buffer(bytes.begin(), bytes.begin() + static_cast<long>(length));
         MapPicture map;
-        const BmpStatus status = ReadMapBitmap(buffer.data(), length, size, map);
-        if (status != BmpStatus::Ok) return Refuse(path + ": " + RefusalMessage(status));
+        const BmpStatus status = ReadMapBitmap(buffer.data(), length, bytes.size(), map);
+        if (status != BmpStatus::Ok)
+            return Refuse(path + ": " +
+                          (status == BmpStatus::WrongSize ? "wrong size, a level map is 60x40"
+                                                          : "not a bitmap the game reads") +
+                          " (the game says \"" + RefusalMessage(status) + "\")");
         source->bitmap = std::move(buffer);
         return 0;
     }
-    if (size > length) return Refuse(path + ": " + RefusalMessage(BmpStatus::Unreadable));
     MapPicture map;
     std::string error;
-    const std::string text(buffer.begin(), buffer.end());
-    if (!ParseMapText(text, map, &error)) return Refuse(path + ": " + error);
+    if (!ParseMapText(bytes, map, &error)) return Refuse(path + ": " + error);
     source->bitmap = EncodeMap24Bit(map);
     return 0;
 }
@@ -108,21 +120,25 @@ void ShowProgress(const delvaro::solve::Progress& p) {
     next = p.seconds + 10;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s%s",
+                  "%s%7.1f s  %12llu states  %3d diamonds  %3d enemies left  depth %4d  %-28s"
+                  "  best of %d: setting %d%s",
                   terminal ? "\r" : "", p.seconds, static_cast<unsigned long long>(p.states),
-                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), terminal ? "" : "\n");
+                  p.diamondsLeft, p.enemiesLeft, p.depth, p.goal.c_str(), p.jobs, p.setting,
+                  terminal ? "" : "\n");
     std::cerr << line << std::flush;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     using namespace delvaro;
     std::string level, planPath, outputPath;
     int seconds = 600;
     int bombs = -1;
     int width = 0;
+    int jobs = 0;
+    int setting = -1;
     bool quiet = false;
+    bool measure = false;
+    std::string runPath;
     // The options that take a whole number, with its bounds.
     struct NumberOption {
         const char* name;
@@ -131,42 +147,53 @@ int main(int argc, char** argv) {
     };
     const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
                                     {"--width", 10, 100000, &width},
-                                    {"--seconds", 1, 1000000, &seconds}};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (cli::AnswerInfoOption(arg, Program, Usage, std::cout)) return cli::ExitOkStatus;
-        auto value = [&](std::string* into) {
-            if (i + 1 >= argc) return false;
-            *into = argv[++i];
-            return true;
-        };
-        const NumberOption* number = nullptr;
-        for (const NumberOption& n : numbers)
-            if (arg == n.name) number = &n;
-        if (arg == "--plan" || arg == "--output" || number) {
-            std::string v;
-            if (!value(&v)) return Refuse(arg + " needs a value (try 'delvaro-solve --help')");
-            if (arg == "--plan") {
-                planPath = v;
-            } else if (arg == "--output") {
-                outputPath = v;
-            } else if (!cli::ParseBounded(v, number->low, number->high, number->value)) {
-                cli::RefuseValue(std::cerr, Program, arg, v, number->low, number->high);
+                                    {"--seconds", 1, 1000000, &seconds},
+                                    {"--jobs", 1, 256, &jobs},
+                                    {"--setting", 0, 1023, &setting}};
+    cli::Arguments args;
+    const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program,
+                                                    {{"--plan", true},
+                                                     {"--output", true},
+                                                     {"--bombs", true},
+                                                     {"--width", true},
+                                                     {"--seconds", true},
+                                                     {"--jobs", true},
+                                                     {"--setting", true},
+                                                     {"--run", true},
+                                                     {"--measure", false},
+                                                     {"--quiet", false}},
+                                                    Usage, std::cout, std::cerr, &args);
+    if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
+    for (const cli::Arguments::Option& option : args.options) {
+        const std::string v(option.value);
+        if (option.name == "--plan") planPath = v;
+        if (option.name == "--output") outputPath = v;
+        if (option.name == "--run") runPath = v;
+        if (option.name == "--quiet") quiet = true;
+        if (option.name == "--measure") measure = true;
+        for (const NumberOption& n : numbers) {
+            if (option.name != n.name) continue;
+            if (!cli::ParseBounded(v, n.low, n.high, n.value)) {
+                cli::RefuseValue(std::cerr, Program, option.name, v, n.low, n.high);
                 return cli::ExitBadStatus;
             }
-        } else if (arg == "--quiet") {
-            quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            cli::RefuseOption(std::cerr, Program, arg);
-            return cli::ExitBadStatus;
-        } else if (level.empty()) {
-            level = arg;
-        } else {
-            return Refuse("only one level at a time, found \"" + arg + "\" after \"" + level +
-                          "\" (try 'delvaro-solve --help')");
         }
     }
-    if (level.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+    if (args.operands.size() > 1) {
+        cli::RefuseArgument(std::cerr, Program, args.operands[1]);
+        return cli::ExitBadStatus;
+    }
+    if (args.operands.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+    level = args.operands[0];
+
+    // The output is tried before the search, so that minutes of work are not lost to a
+    // file that cannot be written.
+    if (!outputPath.empty()) {
+        std::string reason;
+        if (!CheckOutputFile(outputPath.c_str(), level.c_str(), &reason) ||
+            (!planPath.empty() && !CheckOutputFile(outputPath.c_str(), planPath.c_str(), &reason)))
+            return Refuse(outputPath + ": cannot be written: " + reason);
+    }
 
     solve::MapSource source;
     const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
@@ -179,17 +206,46 @@ int main(int argc, char** argv) {
         return status;
     }
 
+    if (measure) {
+        if (runPath.empty()) {
+            if (!source.builtIn) return Refuse("--measure of a map needs its run: --run FILE");
+            runPath = "assets/levels/runs/level" + level + ".sim";
+        }
+        std::string text, error;
+        if (!ReadInputFile(runPath.c_str(), MaxFile, &text, &error))
+            return Refuse(runPath + ": " + error);
+        std::vector<solve::Action> run;
+        int runBombs = -1;
+        if (!solve::ParseRun(text, &run, &runBombs, &error)) return Refuse(runPath + ": " + error);
+        source.bombs = bombs >= 0 ? bombs : runBombs;
+        solve::MeasureOptions m;
+        m.solveSeconds = seconds == 600 ? 60 : seconds;
+        m.jobs =
+            jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        std::signal(SIGINT, OnInterrupt);
+        const solve::Measures measures = solve::Measure(source, run, m);
+        std::cout << solve::MeasureLine(source.builtIn ? "level " + level : level, measures)
+                  << '\n';
+        return 0;
+    }
+
     std::vector<solve::Goal> plan;
     if (!planPath.empty()) {
         std::string text, error;
-        if (!ReadSmallFile(planPath, &text)) return Refuse("cannot read the plan " + planPath);
+        if (!ReadInputFile(planPath.c_str(), MaxFile, &text, &error))
+            return Refuse(planPath + ": " + error);
         if (!solve::ParsePlan(text, &plan, &error)) return Refuse(planPath + ": " + error);
     }
-
     source.bombs = bombs;
     solve::SolveOptions options;
     options.seconds = seconds;
-    if (width > 0) options.beamWidth = width;
+    if (width > 0) {
+        options.beamWidth = width;
+        options.widthGiven = true;
+    }
+    options.jobs =
+        jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    options.onlySetting = setting;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);
@@ -210,16 +266,22 @@ int main(int argc, char** argv) {
                      ", found by delvaro-solve");
     if (!planPath.empty()) header.push_back("# with the plan " + planPath);
     if (width > 0) header.push_back("# and a search " + std::to_string(width) + " states wide");
+    if (won)
+        header.push_back("# by setting " + std::to_string(result.setting) + " (" +
+                         result.settingName + ")");
     std::string start = source.builtIn ? "start " + level : "start 1 external";
     if (bombs >= 0) start += "\nbombs " + std::to_string(bombs);
     const std::string script = solve::ScriptOf(result, header, start);
 
     if (!outputPath.empty()) {
-        std::ofstream out(outputPath, std::ios::binary);
-        out << script;
-        if (!out) return Refuse("cannot write " + outputPath);
+        std::string reason;
+        if (!WriteOutputFile(outputPath.c_str(), reinterpret_cast<const uint8_t*>(script.data()),
+                             script.size(), &reason))
+            return Refuse(outputPath + ": cannot be written: " + reason);
     } else if (won) {
         std::cout << script;
+        // A run that went nowhere is no win to report.
+        if (!cli::StandardOutputFine(Program)) return 1;
     }
     if (!won) {
         std::cerr << Program << ": " << result.message << '\n';
@@ -227,6 +289,13 @@ int main(int argc, char** argv) {
     }
     if (!quiet)
         std::cerr << Program << ": won in " << result.actions.size() << " ticks, " << result.states
-                  << " states, " << static_cast<int>(result.seconds) << " s\n";
+                  << " states, " << static_cast<int>(result.seconds + 0.5) << " s\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    delvaro::cli::ExitOnOutOfMemory(Program);
+    return delvaro::cli::FinishStandardOutput(Program, Run(argc, argv));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/solve/solver.h"
+#include "world/map_text.h"
 
 namespace delvaro::solve {
 
@@ -37,6 +38,8 @@ bool Number(std::string_view word, int high, int* value) {
 
 bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error) {
     goals->clear();
+    // A UTF-8 byte order mark, as some editors write, is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     size_t at = 0;
     while (at <= text.size()) {
@@ -63,19 +66,20 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
         else if (w[0] == "reach")
             g.kind = Goal::Kind::Reach;
         else {
-            *error = where + "unknown goal \"" + std::string(w[0]) + "\" (diamond, kill or reach)";
+            *error =
+                where + "unknown goal \"" + EscapeForMessage(w[0]) + "\" (diamond, kill or reach)";
             return false;
         }
         if (w.size() != 3) {
-            *error = where + std::string(w[0]) + " needs a column and a row";
+            *error = where + EscapeForMessage(w[0]) + " needs a column and a row";
             return false;
         }
         if (!Number(w[1], GridColumns - 1, &g.column)) {
-            *error = where + "the column must be 0 to 59, found \"" + std::string(w[1]) + "\"";
+            *error = where + "the column must be 0 to 59, found \"" + EscapeForMessage(w[1]) + "\"";
             return false;
         }
         if (!Number(w[2], GridRows - 1, &g.row)) {
-            *error = where + "the row must be 0 to 39, found \"" + std::string(w[2]) + "\"";
+            *error = where + "the row must be 0 to 39, found \"" + EscapeForMessage(w[2]) + "\"";
             return false;
         }
         goals->push_back(g);

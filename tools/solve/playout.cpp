@@ -116,10 +116,16 @@ class Playout::Platform : public ScriptedPlatform {
 public:
     std::vector<uint8_t> bitmap;
     std::string lastMessage;
+    bool throwing = true;  // a box is thrown out of the rules; else it only sets `over`
+    bool over = false, won = false;
 
     void ShowMessage(std::string_view text) override {
-        lastMessage = std::string(text);
-        throw LevelOver{text.rfind("Поздравляю", 0) == 0};
+        won = text.rfind("Поздравляю", 0) == 0;
+        over = true;
+        if (throwing) {
+            lastMessage = std::string(text);
+            throw LevelOver{won};
+        }
     }
     bool AskYesNo(std::string_view) override { return false; }
     bool FileExists(const char*) override { return false; }
@@ -134,14 +140,16 @@ public:
     }
 };
 
-Playout::Playout() : platform_(std::make_unique<Platform>()) {}
+Playout::Playout(Path path) : platform_(std::make_unique<Platform>()), path_(path) {}
 Playout::~Playout() = default;
 
 bool Playout::Start(const MapSource& source, std::string* message) {
     form_ = std::make_unique<TForm1>(*platform_);
     form_->FormCreate();
     form_->DrawCells = false;
+    form_->SkipSettled = path_ == Path::Fast;
     platform_->bitmap = source.bitmap;
+    platform_->throwing = true;
     TForm1& f = *form_;
     try {
         // A confirmed new game, as delvaro-sim starts one.
@@ -155,12 +163,34 @@ bool Playout::Start(const MapSource& source, std::string* message) {
         *message = platform_->lastMessage;
         return false;
     }
+    if (path_ == Path::Fast) {
+        platform_->throwing = false;
+        // A run that loses a life is never kept, and with one life the loss ends the game
+        // at once instead of loading the level again. Nothing else reads the count.
+        f.WriteCounter(f.Label4, 1);
+    }
     return true;
 }
 
 StepResult Playout::Step(Action action) {
     TForm1& f = *form_;
     wonOnKey_ = false;
+    if (path_ == Path::Fast) {
+        Platform& p = *platform_;
+        p.over = false;
+        if (action != Action::Wait) {
+            const KeyOfAction& k = Keys[static_cast<int>(action)];
+            f.FormKeyDown(k.key, k.shift);
+            if (p.over) {
+                wonOnKey_ = p.won;
+                return p.won ? StepResult::Won : StepResult::LifeLost;
+            }
+        }
+        ++ticks_;
+        f.Timer1Timer();
+        if (p.over) return p.won ? StepResult::Won : StepResult::LifeLost;
+        return StepResult::Goes;
+    }
     try {
         if (action != Action::Wait) {
             const KeyOfAction& k = Keys[static_cast<int>(action)];
@@ -188,9 +218,10 @@ void Playout::Save(Snapshot& s) const {
                                Bombs(),      DiamondsLeft(),  YellowLeft(), OliveLeft()};
     TableRef refs[7];
     const int n = Tables(w, refs);
-    size_t total = sizeof w.Grid + sizeof scalars;
+    size_t total = sizeof w.Grid + sizeof scalars + sizeof w.GridHash + sizeof w.ChangedRows;
     for (int t = 0; t < n; ++t)
         total += sizeof(int32_t) + (sizeof(Slot) + (refs[t].perSlot ? 1 : 0)) * refs[t].table->High;
+    for (int t = 0; t < 3; ++t) total += sizeof(uint16_t) * refs[t].table->High;
     // A buffer used before usually has the size already: nothing to fill.
     if (s.bytes.size() != total) s.bytes.resize(total);
     uint8_t* at = s.bytes.data();
@@ -206,6 +237,9 @@ void Playout::Save(Snapshot& s) const {
         put(table.Slots, sizeof(Slot) * table.High);
         if (refs[t].perSlot) put(refs[t].perSlot, table.High);
     }
+    put(&w.GridHash, sizeof w.GridHash);
+    put(w.ChangedRows, sizeof w.ChangedRows);
+    for (int t = 0; t < 3; ++t) put(w.RestingAt[t], sizeof(uint16_t) * refs[t].table->High);
 }
 
 void Playout::Restore(const Snapshot& s) {
@@ -231,16 +265,39 @@ void Playout::Restore(const Snapshot& s) {
         for (int i = high; i < table.High; ++i) {
             table.Slots[i] = Slot{-1, -1};
             if (refs[t].perSlot && t < 3) refs[t].perSlot[i] = 0;
+            if (t < 3) w.RestingAt[t][i] = 0;
         }
         table.High = high;
         r.Take(table.Slots, sizeof(Slot) * high);
         if (refs[t].perSlot) r.Take(refs[t].perSlot, high);
     }
+    r.Take(&w.GridHash, sizeof w.GridHash);
+    r.Take(w.ChangedRows, sizeof w.ChangedRows);
+    for (int t = 0; t < 3; ++t) r.Take(w.RestingAt[t], sizeof(uint16_t) * refs[t].table->High);
     w.GameHalted = 0;
     f.SetClock(true);
 }
 
 uint64_t Playout::Hash() const {
+    if (path_ == Path::Classic) return WholeHash();
+    WorldState& w = form_->World;
+    // The grid's hash is kept up as cells change. Where each object stands is in the
+    // grid already; beside it go the motion flags, the headings and the queues.
+    Lanes lanes;
+    const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
+    lanes.Add(scalars, sizeof scalars);
+    TableRef refs[7];
+    const int n = Tables(w, refs);
+    for (int t = 0; t < n; ++t) {
+        const ObjectTable& table = *refs[t].table;
+        lanes.Add(&table.High, sizeof table.High);
+        if (t >= 3) lanes.Add(table.Slots, sizeof(Slot) * table.High);
+        if (refs[t].perSlot) lanes.Add(refs[t].perSlot, table.High);
+    }
+    return Mix(lanes.Value(), w.GridHash);
+}
+
+uint64_t Playout::WholeHash() const {
     WorldState& w = form_->World;
     Lanes lanes;
     lanes.Add(w.Grid, sizeof w.Grid);

@@ -55,7 +55,12 @@ struct MapSource {
 
 class Playout {
 public:
-    Playout();
+    // How a playout runs. Fast: a lost life ends a step by a flag, the hash is kept up as
+    // cells change, a falling pass leaves out what cannot move. Classic: the way it ran
+    // before, a box thrown out of the rules and the whole state hashed, kept for the
+    // benchmark that compares the two. Both play exactly the same game.
+    enum class Path : uint8_t { Fast, Classic };
+    explicit Playout(Path path = Path::Fast);
     ~Playout();
     Playout(const Playout&) = delete;
     Playout& operator=(const Playout&) = delete;
@@ -71,6 +76,9 @@ public:
     void Restore(const Snapshot& snapshot);
     // A hash of the state, equal for equal states.
     uint64_t Hash() const;
+    // The same from every byte of the state, as it was computed before the grid's hash
+    // was kept up as it changes; for the tests and the benchmark.
+    uint64_t WholeHash() const;
 
     const WorldState& World() const { return form_->World; }
     int Lives() const { return TForm1::ReadCounter(form_->Label4); }
@@ -91,6 +99,7 @@ private:
     std::unique_ptr<TForm1> form_;
     uint64_t ticks_ = 0;
     bool wonOnKey_ = false;
+    Path path_;
 };
 
 }  // namespace delvaro::solve

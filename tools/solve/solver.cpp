@@ -4,9 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <queue>
+#include <random>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
+
+#include "tools/solve/seen_set.h"
 
 #include "world/bmp_reader.h"
 
@@ -102,34 +111,59 @@ struct Found {
     int32_t diedX = -1, diedY = -1;  // a killed target's last cell
 };
 
+// What the searches of a portfolio share: the win with the fewest states so far (a
+// search that has spent more without winning cannot beat it and stops), the stop of
+// Ctrl+C, and each search's progress for the live line.
+struct Race {
+    std::mutex lock;
+    std::atomic<uint64_t> bound{UINT64_MAX};  // states of the best win so far
+    // Half as long again as the first win took (and a second more): a search slower per
+    // state than the winner gets that long to reach the winner's states before it stops.
+    std::atomic<double> graceUntil{1e300};
+    int winner = -1;
+    std::vector<Progress> progress;  // one a search
+};
+
 class Search {
 public:
-    Search(Playout& game, const SolveOptions& options) : game_(game), options_(options) {
+    Search(Playout& game, const SolveOptions& options, const Setting& setting, Race* race,
+           int index)
+        : game_(game), options_(options), setting_(setting), race_(race), index_(index) {
         started_ = Clock::now();
     }
 
     double Elapsed() const {
         return std::chrono::duration<double>(Clock::now() - started_).count();
     }
-    bool OutOfTime() const {
+    bool TimeUp() const {
         return Elapsed() >= options_.seconds || (options_.stop && options_.stop->load());
+    }
+    // Out of time, stopped, or beaten: another search has won with fewer states.
+    bool OutOfTime() const { return TimeUp() || Beaten(); }
+    bool Beaten() const {
+        return race_ && (states_ > race_->bound.load(std::memory_order_relaxed) ||
+                         Elapsed() > race_->graceUntil.load(std::memory_order_relaxed));
     }
     uint64_t States() const { return states_; }
 
-    Found Reach(const Snapshot& root, const Target& target, int width);
+    // `patience` scales the setting's ticks without a better state before giving up.
+    Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1);
+    void Report(const Target& t, int depth, bool force = false);
 
 private:
     bool Done(const Target& t, int rootRemaining) const;
     int Score(const Target& t, const std::vector<int>& dist, int rootBombs) const;
     bool Survives(Snapshot& scratch);
-    void Report(const Target& t, int depth, bool force = false);
 
     Playout& game_;
     const SolveOptions& options_;
+    Setting setting_;
+    Race* race_;
+    int index_;
     Clock::time_point started_;
     Clock::time_point lastReport_{};
     uint64_t states_ = 0;
-    std::unordered_set<uint64_t> visited_;
+    SeenSet visited_;
     std::vector<uint16_t> perCell_;
 
     uint16_t PlayerCell() const {
@@ -156,7 +190,7 @@ int Search::Score(const Target& t, const std::vector<int>& dist, int rootBombs) 
         const Slot& s = table->Slots[t.slot];
         score += (std::abs(s.X - w.PlayerX) + std::abs(s.Y - w.PlayerY)) / CellSize;
     }
-    score += (rootBombs - game_.Bombs()) * 6;
+    score += (rootBombs - game_.Bombs()) * setting_.bombCost;
     return score;
 }
 
@@ -174,9 +208,9 @@ bool Search::Survives(Snapshot& scratch) {
 }
 
 void Search::Report(const Target& t, int depth, bool force) {
-    if (!options_.progress) return;
+    if (!race_) return;
     const Clock::time_point now = Clock::now();
-    if (!force && now - lastReport_ < std::chrono::milliseconds(250)) return;
+    if (!force && now - lastReport_ < std::chrono::milliseconds(200)) return;
     lastReport_ = now;
     Progress p;
     p.seconds = Elapsed();
@@ -185,10 +219,12 @@ void Search::Report(const Target& t, int depth, bool force) {
     p.enemiesLeft = std::max(0, game_.YellowLeft()) + std::max(0, game_.OliveLeft());
     p.depth = depth;
     p.goal = t.name;
-    options_.progress(p);
+    p.setting = index_;
+    std::lock_guard<std::mutex> hold(race_->lock);
+    race_->progress[index_] = p;
 }
 
-Found Search::Reach(const Snapshot& root, const Target& target, int width) {
+Found Search::Reach(const Snapshot& root, const Target& target, int width, int patience) {
     struct Kept {
         uint32_t parent;
         Action action;
@@ -258,8 +294,12 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
         return thrifty;
     };
 
+    // A search that has found no better state for a while is going nowhere.
+    int bestScore = INT32_MAX, bestDepth = 0;
     for (int depth = 0; depth <= lastDepth; ++depth) {
         if (OutOfTime()) return best();
+        if (setting_.stallDepth > 0 && depth - bestDepth > setting_.stallDepth * patience)
+            return best();
         candidates.clear();
         uint32_t order = 0;
         for (uint32_t i = 0; i < frontier.size(); ++i) {
@@ -274,7 +314,7 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
                     found.wonOnKey = game_.WonOnKey();
                     return finish(depth, i, action);
                 }
-                if (!visited_.insert(game_.Hash()).second) continue;
+                if (!visited_.insert(game_.Hash())) continue;
                 if (Done(target, rootRemaining)) {
                     if (Survives(scratch)) {
                         const int spent = rootBombs - game_.Bombs();
@@ -305,6 +345,10 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width) {
             return a.score != b.score ? a.score < b.score : a.order < b.order;
         };
         std::sort(candidates.begin(), candidates.end(), better);
+        if (candidates[0].score < bestScore) {
+            bestScore = candidates[0].score;
+            bestDepth = depth;
+        }
         // The best states, but only so many with the player on one cell: states that
         // differ only in where the enemies are would otherwise crowd out every other way.
         size_t keep = 0;
@@ -344,10 +388,12 @@ bool HasStart(const MapSource& source) {
     return false;
 }
 
-// Every diamond and enemy left, nearest first (by the distance map from the player).
-// With one bomb or none left, the bomb crates come first: the last bomb may be the one
-// that opens the way to them.
-std::vector<Target> AutomaticTargets(const WorldState& w, int bombs) {
+// Every diamond and enemy left, in the setting's order (nearest first by the distance
+// map from the player, unless the order puts a kind or the top rows first, or shuffles
+// the distances a little). With one bomb or none left, the bomb crates come first: the
+// last bomb may be the one that opens the way to them.
+std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
+                                     uint64_t stateHash) {
     std::vector<int> dist;
     DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
     struct Ranked {
@@ -357,6 +403,7 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs) {
     };
     std::vector<Ranked> ranked;
     const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
+    std::mt19937_64 shuffle(setting.seed ^ stateHash);
     int order = 0;
     for (Target::Kind kind : kinds) {
         const ObjectTable& table = *TableOf(w, kind);
@@ -369,7 +416,22 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs) {
             t.y = table.Slots[i].Y;
             t.anyProgress = true;
             t.name = NameOf(kind, t.x, t.y);
-            ranked.push_back({dist[CellIndex(t.x, t.y)], order++, t});
+            int d = dist[CellIndex(t.x, t.y)];
+            const bool enemy = kind != Target::Kind::Diamond;
+            switch (setting.order) {
+                case TargetOrder::Nearest: break;
+                case TargetOrder::EnemiesFirst:
+                    if (!enemy) d += Unreachable / 2;
+                    break;
+                case TargetOrder::DiamondsFirst:
+                    if (enemy) d += Unreachable / 2;
+                    break;
+                case TargetOrder::TopFirst: d = std::min(d, 4000) + t.y / CellSize * 4000; break;
+                case TargetOrder::Shuffled:
+                    d = std::min(d, 100000) * 4 + static_cast<int>(shuffle() % 40);
+                    break;
+            }
+            ranked.push_back({d, order++, t});
         }
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
@@ -393,6 +455,62 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs) {
     std::vector<Target> targets;
     for (Ranked& r : ranked) targets.push_back(std::move(r.t));
     return targets;
+}
+
+// The cells the player could ever get to from where they stand: through everything but
+// hard walls, and soft walls only while there is a bomb anywhere to blast them. With
+// `diagonal` the blasts' reach across a corner counts as well.
+void Reachable(const WorldState& w, bool bombSource, bool diagonal, std::vector<uint8_t>& seen) {
+    seen.assign(GridCells, 0);
+    std::vector<int> open{CellIndex(w.PlayerX, w.PlayerY)};
+    seen[open[0]] = 1;
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        const int column = cell / GridRows, row = cell % GridRows;
+        for (int dc = -1; dc <= 1; ++dc) {
+            for (int dr = -1; dr <= 1; ++dr) {
+                if (dc == 0 && dr == 0) continue;
+                if (dc != 0 && dr != 0 && !diagonal) continue;
+                const int c = column + dc, r = row + dr;
+                if (c < 0 || r < 0 || c >= GridColumns || r >= GridRows) continue;
+                const int next = c * GridRows + r;
+                if (seen[next]) continue;
+                const uint8_t k = w.Grid[next];
+                if (k == HardWall || (k == SoftWall && !bombSource)) continue;
+                seen[next] = 1;
+                open.push_back(next);
+            }
+        }
+    }
+}
+
+// True when the level can no longer be won from this state, for a reason that is plain
+// from the map: a diamond walled off for good, or an enemy that nothing can reach any
+// more (walled off from every blast, or no bomb left anywhere and no stone or diamond
+// on the player's side to drop on it).
+bool PlainlyLost(const WorldState& w, int bombs) {
+    bool bombSource = bombs > 0;
+    for (int cell = 0; cell < GridCells && !bombSource; ++cell)
+        bombSource = w.Grid[cell] == Bomb || w.Grid[cell] == BombCrate;
+    std::vector<uint8_t> near, blastable;
+    Reachable(w, bombSource, false, near);
+    bool dropper = false;
+    for (int cell = 0; cell < GridCells && !dropper; ++cell)
+        dropper = near[cell] && (w.Grid[cell] == Stone || w.Grid[cell] == Diamond);
+    const ObjectTable& diamonds = w.DiamondTable;
+    for (int i = 0; i < diamonds.High; ++i)
+        if (diamonds.Used(i) && !near[CellIndex(diamonds.Slots[i].X, diamonds.Slots[i].Y)])
+            return true;
+    if (bombSource) Reachable(w, bombSource, true, blastable);
+    for (const ObjectTable* t : {&w.YellowEnemyTable, &w.OliveEnemyTable}) {
+        for (int i = 0; i < t->High; ++i) {
+            if (!t->Used(i)) continue;
+            const int cell = CellIndex(t->Slots[i].X, t->Slots[i].Y);
+            if (bombSource ? !blastable[cell] : !(near[cell] && dropper)) return true;
+        }
+    }
+    return false;
 }
 
 // The goal's object as the level starts: the slot of the diamond or enemy in its cell.
@@ -431,7 +549,315 @@ std::string Left(int diamonds, int enemies) {
            " left";
 }
 
+std::string OrderName(TargetOrder order) {
+    switch (order) {
+        case TargetOrder::Nearest: return "nearest first";
+        case TargetOrder::EnemiesFirst: return "enemies first";
+        case TargetOrder::DiamondsFirst: return "diamonds first";
+        case TargetOrder::TopFirst: return "top rows first";
+        default: return "shuffled";
+    }
+}
+
+// Which diamonds and enemies are left, bombs held and the player's region: what a failed
+// sub-goal is remembered by.
+uint64_t Situation(const WorldState& w, int bombs) {
+    uint64_t h = 0x51A7u + static_cast<uint64_t>(bombs);
+    for (const ObjectTable* t : {&w.DiamondTable, &w.YellowEnemyTable, &w.OliveEnemyTable})
+        for (int i = 0; i < t->High; ++i)
+            if (t->Used(i))
+                h = (h ^ (static_cast<uint64_t>(i) * 3 + (t == &w.DiamondTable))) *
+                    0x100000001B3ull;
+    // The region: the lowest cell the player can walk or dig to without pushing.
+    std::vector<uint8_t> seen(GridCells, 0);
+    std::vector<int> open{CellIndex(w.PlayerX, w.PlayerY)};
+    seen[open[0]] = 1;
+    int lowest = open[0];
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        lowest = std::min(lowest, cell);
+        const int next[4] = {cell - GridRows, cell + GridRows, cell - 1, cell + 1};
+        for (int n : next) {
+            if (n < 0 || n >= GridCells || seen[n]) continue;
+            const uint8_t k = w.Grid[n];
+            if (k != Empty && k != Earth && k != Diamond && k != BombCrate && k != ExtraLife)
+                continue;
+            seen[n] = 1;
+            open.push_back(n);
+        }
+    }
+    return (h ^ static_cast<uint64_t>(lowest)) * 0x9E3779B97F4A7C15ull;
+}
+
+uint64_t TargetKey(const Target& t) {
+    return (static_cast<uint64_t>(t.kind) << 40) ^ (static_cast<uint64_t>(t.slot + 1) << 24) ^
+           (static_cast<uint64_t>(t.x) << 12) ^ static_cast<uint64_t>(t.y);
+}
+
+// One search of the portfolio, from the level's start to a win or to the end of its
+// time: the plan's goals in order, then the automatic choice, its orders explored by
+// limited discrepancy: first the setting's own order all the way, then every way that
+// departs from it once, then twice, and so on.
+SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned,
+                     const SolveOptions& options, const Setting& setting, Race* race, int index) {
+    SolveResult result;
+    result.setting = index;
+    result.settingName = setting.Name();
+    Playout game;
+    std::string message;
+    if (!game.Start(source, &message)) {
+        result.status = SolveResult::Status::Refused;
+        result.message = message;
+        return result;
+    }
+    result.status = SolveResult::Status::NotFound;
+
+    Search search(game, options, setting, race, index);
+    // A run to go on from: it is played first and becomes the start of this one.
+    for (size_t i = 0; i < options.prefix.size(); ++i) {
+        const StepResult r = game.Step(options.prefix[i]);
+        result.actions.push_back(options.prefix[i]);
+        if (r == StepResult::Won) {
+            result.status = SolveResult::Status::Won;
+            result.wonOnKey = game.WonOnKey();
+            return result;
+        }
+        if (r == StepResult::LifeLost) {
+            result.message = "the run given to go on from loses a life";
+            result.diamondsLeft = result.enemiesLeft = 1;
+            return result;
+        }
+    }
+    Snapshot state;
+    game.Save(state);
+    // The comments a reached goal adds to the run, from the states before and after it.
+    auto notes = [&](const Target& t, const Found& f, const Snapshot& before,
+                     const Snapshot& after) {
+        std::vector<std::string> lines{"# " + t.name};
+        game.Restore(before);
+        const int diamonds = game.DiamondsLeft(), yellow = game.YellowLeft(),
+                  olive = game.OliveLeft();
+        game.Restore(after);
+        const ObjectTable* table = TableOf(game.World(), t.kind);
+        const bool enemy = t.kind == Target::Kind::Yellow || t.kind == Target::Kind::Olive;
+        std::string note;
+        if (table && table->Used(t.slot)) {
+            // Something else was taken on the way: say what.
+            note = game.DiamondsLeft() < diamonds ? "a diamond went first"
+                   : game.YellowLeft() < yellow   ? "a yellow went first"
+                   : game.OliveLeft() < olive     ? "an olive went first"
+                                                  : "";
+        } else if (enemy && f.diedX >= 0) {
+            const CellKind k = game.World().CellAt(f.diedX, f.diedY);
+            note = NameOf(t.kind, f.diedX, f.diedY) +
+                   (k == Stone || k == Diamond ? " crushed" : " blasted");
+        } else if (enemy) {
+            note = t.name + " killed";
+        }
+        if (!f.won && !note.empty()) lines.push_back("# " + note);
+        return lines;
+    };
+    auto append = [&](const std::vector<std::string>& lines, const std::vector<Action>& path) {
+        for (const std::string& l : lines) result.comments.push_back({result.actions.size(), l});
+        result.actions.insert(result.actions.end(), path.begin(), path.end());
+    };
+    auto fill = [&](bool won, const std::string& why) {
+        result.status = won ? SolveResult::Status::Won : SolveResult::Status::NotFound;
+        result.states = search.States();
+        result.seconds = search.Elapsed();
+        game.Restore(state);
+        result.diamondsLeft = std::max(0, game.DiamondsLeft());
+        result.enemiesLeft = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
+        if (won) result.diamondsLeft = result.enemiesLeft = 0;
+        result.message = why;
+        return result;
+    };
+    auto notFound = [&](const std::string& what) {
+        game.Restore(state);
+        const int enemies = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
+        const std::string best =
+            "; best reached: " + Left(std::max(0, game.DiamondsLeft()), enemies);
+        if (options.stop && options.stop->load())
+            return fill(false, "stopped after " + std::to_string(int(search.Elapsed() + 0.5)) +
+                                   " s" + best);
+        if (search.TimeUp())
+            return fill(false, "no winning run found in " + std::to_string(int(options.seconds)) +
+                                   " s" + best);
+        return fill(false, what + best);
+    };
+
+    for (const Target& t : planned) {
+        game.Restore(state);
+        if (t.kind != Target::Kind::Reach && !TableOf(game.World(), t.kind)->Used(t.slot))
+            continue;  // taken on the way to an earlier goal
+        Found f = search.Reach(state, t, setting.beamWidth);
+        // A goal the author asked for is worth a wider look before giving up.
+        if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, setting.beamWidth * 4, 3);
+        if (!f.ok)
+            return notFound("no way found to the " + t.name + " (plan line " +
+                            std::to_string(t.line) + ")");
+        Snapshot reached;
+        game.Save(reached);
+        append(notes(t, f, state, reached), f.path);
+        state = reached;
+        if (f.won) {
+            result.wonOnKey = f.wonOnKey;
+            return fill(true, "");
+        }
+    }
+
+    // Reached goals are kept, so that a later pass over the same states costs nothing;
+    // failed ones are remembered by what they would have faced.
+    struct Reached {
+        Found found;
+        Snapshot after;
+        std::vector<std::string> notes;
+    };
+    std::unordered_map<uint64_t, std::shared_ptr<Reached>> reachedBefore;
+    std::unordered_set<uint64_t> failed;
+    std::unordered_set<uint64_t> lost;  // states plainly lost
+
+    Snapshot bestState = state;
+    std::vector<Action> bestActions = result.actions;
+    auto bestComments = result.comments;
+    game.Restore(state);
+    int bestLeft = game.Remaining();
+    bool won = false;
+    bool exhausted = true;  // every way within the discrepancies was tried
+
+    // Tries the goals from `at` with `budget` departures from the setting's order left.
+    std::function<bool(const Snapshot&, int)> dive = [&](const Snapshot& at, int budget) {
+        if (search.OutOfTime()) return false;
+        game.Restore(at);
+        const uint64_t here = game.Hash();
+        if (lost.count(here)) return false;
+        if (PlainlyLost(game.World(), game.Bombs())) {
+            lost.insert(here);
+            return false;
+        }
+        std::vector<Target> targets =
+            AutomaticTargets(game.World(), game.Bombs(), setting, setting.seed ? here : 0);
+        if (targets.size() > size_t(options.candidates)) {
+            targets.resize(options.candidates);
+            exhausted = false;
+        }
+        const uint64_t situation = Situation(game.World(), game.Bombs());
+        const size_t actions = result.actions.size(), comments = result.comments.size();
+        int departures = 0;  // goals that could be reached but were passed over
+        for (const Target& t : targets) {
+            if (departures > budget) {
+                exhausted = false;
+                break;
+            }
+            const uint64_t key = TargetKey(t);
+            if (failed.count(key ^ situation)) continue;
+            std::shared_ptr<Reached> r;
+            const uint64_t memo = (here * 0x9E3779B97F4A7C15ull) ^ key;
+            auto known = reachedBefore.find(memo);
+            if (known != reachedBefore.end()) {
+                r = known->second;
+            } else {
+                Found f = search.Reach(at, t, setting.beamWidth);
+                // The last few are worth a wider and more patient look: there is no
+                // other order left to try them in.
+                if (!f.ok && !search.OutOfTime() && game.Remaining() <= 3) {
+                    game.Restore(at);
+                    if (game.Remaining() <= 3) f = search.Reach(at, t, setting.beamWidth * 4, 3);
+                }
+                if (search.OutOfTime()) return false;
+                if (!f.ok) {
+                    failed.insert(key ^ situation);
+                    continue;
+                }
+                r = std::make_shared<Reached>();
+                game.Save(r->after);
+                r->notes = notes(t, f, at, r->after);
+                r->found = std::move(f);
+                reachedBefore.emplace(memo, r);
+            }
+            append(r->notes, r->found.path);
+            if (r->found.won) {
+                result.wonOnKey = r->found.wonOnKey;
+                state = r->after;
+                won = true;
+                return true;
+            }
+            game.Restore(r->after);
+            if (game.Remaining() < bestLeft) {
+                bestLeft = game.Remaining();
+                bestState = r->after;
+                bestActions = result.actions;
+                bestComments = result.comments;
+            }
+            if (dive(r->after, budget - departures)) return true;
+            if (search.OutOfTime()) return false;
+            result.actions.resize(actions);
+            result.comments.resize(comments);
+            ++departures;
+        }
+        return false;
+    };
+    const Snapshot root = state;
+    const size_t rootActions = result.actions.size(), rootComments = result.comments.size();
+    for (int budget = 0; !search.OutOfTime(); ++budget) {
+        exhausted = true;
+        result.actions.resize(rootActions);
+        result.comments.resize(rootComments);
+        if (dive(root, budget)) break;
+        if (exhausted) break;
+    }
+    if (won) return fill(true, "");
+    result.actions = bestActions;
+    result.comments = bestComments;
+    state = bestState;
+    return notFound("no sub-goal could be reached");
+}
+
 }  // namespace
+
+std::string Setting::Name() const {
+    std::string n = "width " + std::to_string(beamWidth) + ", " + OrderName(order);
+    if (order == TargetOrder::Shuffled) n += " (seed " + std::to_string(seed) + ")";
+    if (bombCost != 6) n += ", bomb cost " + std::to_string(bombCost);
+    if (stallDepth != 120) n += ", patience " + std::to_string(stallDepth);
+    return n;
+}
+
+Setting PortfolioSetting(int index, int baseWidth) {
+    // Widths as multiples of the base: a narrow search is quick where the way is plain, a
+    // wide one keeps the ways that wait for a guard.
+    struct Row {
+        int widthPercent;
+        TargetOrder order;
+        int bombCost;
+        int stall;
+    };
+    static const Row rows[] = {
+        {100, TargetOrder::Nearest, 6, 120},       {25, TargetOrder::Nearest, 6, 80},
+        {400, TargetOrder::Nearest, 6, 200},       {100, TargetOrder::EnemiesFirst, 6, 120},
+        {50, TargetOrder::TopFirst, 6, 120},       {200, TargetOrder::Nearest, 20, 160},
+        {100, TargetOrder::DiamondsFirst, 6, 120}, {50, TargetOrder::Shuffled, 6, 100},
+        {200, TargetOrder::EnemiesFirst, 12, 200}, {25, TargetOrder::TopFirst, 6, 80},
+        {100, TargetOrder::Shuffled, 3, 120},      {800, TargetOrder::Nearest, 6, 300},
+        {50, TargetOrder::EnemiesFirst, 6, 100},   {200, TargetOrder::TopFirst, 12, 160},
+        {25, TargetOrder::Shuffled, 6, 60},        {400, TargetOrder::DiamondsFirst, 6, 200},
+    };
+    constexpr int count = sizeof rows / sizeof rows[0];
+    const Row& r = rows[index % count];
+    Setting s;
+    s.beamWidth = std::max(10, baseWidth * r.widthPercent / 100);
+    s.order = r.order;
+    s.bombCost = r.bombCost;
+    s.stallDepth = r.stall;
+    if (index >= count) {
+        s.order = TargetOrder::Shuffled;
+        s.seed = static_cast<uint32_t>(index);
+    } else if (r.order == TargetOrder::Shuffled) {
+        s.seed = static_cast<uint32_t>(index + 1);
+    }
+    return s;
+}
 
 SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
                   const SolveOptions& options) {
@@ -457,144 +883,92 @@ SolveResult Solve(const MapSource& source, const std::vector<Goal>& plan,
         if (!Resolve(game.World(), g, &t, &result.message)) return result;
         planned.push_back(t);
     }
-    result.status = SolveResult::Status::NotFound;
 
-    Search search(game, options);
-    Snapshot state;
-    game.Save(state);
-    auto commit = [&](const Target& t, const Found& f) {
-        result.comments.push_back({result.actions.size(), "# " + t.name});
-        result.actions.insert(result.actions.end(), f.path.begin(), f.path.end());
-        Snapshot reached;
-        game.Save(reached);
-        game.Restore(state);
-        const int diamonds = game.DiamondsLeft(), yellow = game.YellowLeft(),
-                  olive = game.OliveLeft();
-        game.Restore(reached);
-        const ObjectTable* table = TableOf(game.World(), t.kind);
-        const bool enemy = t.kind == Target::Kind::Yellow || t.kind == Target::Kind::Olive;
-        std::string note;
-        if (table && table->Used(t.slot)) {
-            // Something else was taken on the way: say what.
-            note = game.DiamondsLeft() < diamonds ? "a diamond went first"
-                   : game.YellowLeft() < yellow   ? "a yellow went first"
-                   : game.OliveLeft() < olive     ? "an olive went first"
-                                                  : "";
-        } else if (enemy && f.diedX >= 0) {
-            const CellKind k = game.World().CellAt(f.diedX, f.diedY);
-            note = NameOf(t.kind, f.diedX, f.diedY) +
-                   (k == Stone || k == Diamond ? " crushed" : " blasted");
-        } else if (enemy) {
-            note = t.name + " killed";
-        }
-        if (!f.won && !note.empty())
-            result.comments.push_back({result.actions.size(), "# " + note});
-        state = reached;
-    };
-    auto fill = [&](bool won, const std::string& why) {
-        result.status = won ? SolveResult::Status::Won : SolveResult::Status::NotFound;
-        result.states = search.States();
-        result.seconds = search.Elapsed();
-        game.Restore(state);
-        result.diamondsLeft = std::max(0, game.DiamondsLeft());
-        result.enemiesLeft = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
-        if (won) result.diamondsLeft = result.enemiesLeft = 0;
-        result.message = why;
-        return result;
-    };
-    auto notFound = [&](const std::string& what) {
-        game.Restore(state);
-        const int enemies = std::max(0, game.YellowLeft()) + std::max(0, game.OliveLeft());
-        const std::string best =
-            "; best reached: " + Left(std::max(0, game.DiamondsLeft()), enemies);
-        if (options.stop && options.stop->load())
-            return fill(false,
-                        "stopped after " + std::to_string(int(search.Elapsed())) + " s" + best);
-        if (search.OutOfTime())
-            return fill(false, "no winning run found in " + std::to_string(int(options.seconds)) +
-                                   " s" + best);
-        return fill(false, what + best);
-    };
-
-    for (const Target& t : planned) {
-        game.Restore(state);
-        if (t.kind != Target::Kind::Reach && !TableOf(game.World(), t.kind)->Used(t.slot))
-            continue;  // taken on the way to an earlier goal
-        Found f = search.Reach(state, t, options.beamWidth);
-        // A goal the author asked for is worth a wider look before giving up.
-        if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, options.beamWidth * 4);
-        if (!f.ok)
-            return notFound("no way found to the " + t.name + " (plan line " +
-                            std::to_string(t.line) + ")");
-        commit(t, f);
-        if (f.won) {
-            result.wonOnKey = f.wonOnKey;
-            return fill(true, "");
-        }
+    std::vector<int> indices;
+    if (options.onlySetting >= 0) {
+        indices.push_back(options.onlySetting);
+    } else {
+        for (int i = 0; i < std::max(1, options.jobs); ++i) indices.push_back(i);
+    }
+    std::vector<Setting> settings;
+    for (int i : indices) {
+        Setting s = PortfolioSetting(i, options.beamWidth);
+        if (options.widthGiven) s.beamWidth = options.beamWidth;
+        settings.push_back(s);
     }
 
-    // From here every sub-goal is chosen: the nearest that can be reached. When none of
-    // the candidates from a state can be, the search goes back to the state before and
-    // tries that one's next candidate.
-    struct Choice {
-        Snapshot state;
-        std::vector<Target> targets;
-        size_t next = 0;
-        size_t actions = 0, comments = 0;  // the run's length on arriving here
-    };
-    std::vector<Choice> stack;
-    auto arrive = [&] {
-        Choice c;
-        c.state = state;
-        game.Restore(state);
-        c.targets = AutomaticTargets(game.World(), game.Bombs());
-        if (c.targets.size() > size_t(options.candidates)) c.targets.resize(options.candidates);
-        c.actions = result.actions.size();
-        c.comments = result.comments.size();
-        stack.push_back(std::move(c));
-    };
-    // The run that got furthest, kept for the report and the partial script.
-    Snapshot bestState = state;
-    std::vector<Action> bestActions = result.actions;
-    auto bestComments = result.comments;
-    game.Restore(state);
-    int bestLeft = game.Remaining();
-    auto giveUp = [&](const std::string& why) {
-        result.actions = bestActions;
-        result.comments = bestComments;
-        state = bestState;
-        return notFound(why);
-    };
-
-    arrive();
-    while (!stack.empty()) {
-        Choice& c = stack.back();
-        if (c.next >= c.targets.size()) {
-            stack.pop_back();
-            continue;
+    Race race;
+    race.progress.resize(*std::max_element(indices.begin(), indices.end()) + 1);
+    std::vector<SolveResult> results(indices.size());
+    auto run = [&](size_t k) {
+        results[k] = SolveOne(source, planned, options, settings[k], &race, indices[k]);
+        if (results[k].status != SolveResult::Status::Won) return;
+        // The win with the fewest states counts, the lower index on a tie: the same
+        // for every timing.
+        std::lock_guard<std::mutex> hold(race.lock);
+        const uint64_t s = results[k].states;
+        if (s < race.bound.load() || (s == race.bound.load() && indices[k] < race.winner)) {
+            race.bound.store(s);
+            race.winner = indices[k];
         }
-        const Target t = c.targets[c.next++];
-        result.actions.resize(c.actions);
-        result.comments.resize(c.comments);
-        state = c.state;
-        Found f = search.Reach(state, t, options.beamWidth);
-        if (search.OutOfTime()) return giveUp("");
-        if (!f.ok) continue;
-        commit(t, f);
-        if (f.won) {
-            result.wonOnKey = f.wonOnKey;
-            return fill(true, "");
+        if (race.graceUntil.load() > 1e299) race.graceUntil.store(results[k].seconds * 1.5 + 1);
+    };
+    const auto started = Clock::now();
+    std::vector<std::thread> threads;
+    std::atomic<size_t> running{indices.size()};
+    for (size_t k = 0; k < indices.size(); ++k)
+        threads.emplace_back([&, k] {
+            run(k);
+            running.fetch_sub(1);
+        });
+    // The live line shows the search that is furthest on, and the states of them all.
+    while (running.load() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!options.progress) continue;
+        Progress best;
+        bool any = false;
+        uint64_t states = 0;
+        {
+            std::lock_guard<std::mutex> hold(race.lock);
+            for (int i : indices) {
+                const Progress& p = race.progress[i];
+                states += p.states;
+                if (p.seconds == 0) continue;
+                const int left = p.diamondsLeft + p.enemiesLeft;
+                if (!any || left < best.diamondsLeft + best.enemiesLeft) best = p;
+                any = true;
+            }
         }
-        game.Restore(state);
-        if (game.Remaining() < bestLeft) {
-            bestLeft = game.Remaining();
-            bestState = state;
-            bestActions = result.actions;
-            bestComments = result.comments;
-        }
-        arrive();
+        if (!any) continue;
+        best.states = states;
+        best.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        best.jobs = static_cast<int>(indices.size());
+        options.progress(best);
     }
-    return giveUp("no sub-goal could be reached");
+    for (std::thread& t : threads) t.join();
+
+    uint64_t total = 0;
+    for (const SolveResult& r : results) total += r.states;
+    // The win race.winner names; without one, the partial run that got furthest.
+    size_t pick = 0;
+    bool found = false;
+    for (size_t k = 0; k < results.size(); ++k) {
+        if (results[k].status == SolveResult::Status::Won && indices[k] == race.winner) {
+            pick = k;
+            found = true;
+        }
+    }
+    if (!found) {
+        for (size_t k = 1; k < results.size(); ++k) {
+            const int a = results[k].diamondsLeft + results[k].enemiesLeft;
+            const int b = results[pick].diamondsLeft + results[pick].enemiesLeft;
+            if (a < b) pick = k;
+        }
+    }
+    result = std::move(results[pick]);
+    result.states = total;
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    return result;
 }
 
 }  // namespace delvaro::solve

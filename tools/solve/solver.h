@@ -34,16 +34,39 @@ struct Progress {
     int enemiesLeft = 0;
     int depth = 0;
     std::string goal;
+    int setting = 0;  // the search that is furthest on
+    int jobs = 1;
 };
 
+// The order in which the automatic choice ranks the diamonds and enemies left.
+enum class TargetOrder : uint8_t { Nearest, EnemiesFirst, DiamondsFirst, TopFirst, Shuffled };
+
+// One way of setting the search; a portfolio runs several side by side.
+struct Setting {
+    int beamWidth = 600;  // states kept at each tick of one sub-goal's search
+    TargetOrder order = TargetOrder::Nearest;
+    int bombCost = 6;          // what one bomb spent weighs against one cell of distance
+    int stallDepth = 120;      // ticks without a better state before a sub-goal gives up
+    uint32_t seed = 0;         // the shuffle of TargetOrder::Shuffled
+    std::string Name() const;  // as the run's header gives it
+};
+
+// The portfolio's settings in the order they are handed to the jobs: with N jobs the
+// first N run. Settings past the list's end vary the seed of the shuffled order.
+Setting PortfolioSetting(int index, int baseWidth);
+
 struct SolveOptions {
-    double seconds = 600;  // the whole search gives up after this long
-    int beamWidth = 600;   // states kept at each depth of one sub-goal's search
-    int maxDepth = 400;    // ticks one sub-goal may take
-    int thriftDepth = 40;  // ticks more a sub-goal searches for a way that spends fewer bombs
-    int cellShare = 20;    // no player cell holds more than 1/cellShare of the beam
-    int candidates = 6;    // automatic sub-goals tried from one state before giving up
-    int safeTicks = 8;     // idle ticks a reached sub-goal must survive
+    double seconds = 600;        // the whole search gives up after this long
+    int beamWidth = 600;         // states kept at each depth of one sub-goal's search
+    int maxDepth = 400;          // ticks one sub-goal may take
+    int thriftDepth = 40;        // ticks more a sub-goal searches for a way that spends fewer bombs
+    int cellShare = 20;          // no player cell holds more than 1/cellShare of the beam
+    int candidates = 6;          // automatic sub-goals tried from one state before giving up
+    int safeTicks = 8;           // idle ticks a reached sub-goal must survive
+    int jobs = 1;                // searches run side by side, settings 0 to jobs-1
+    int onlySetting = -1;        // run this one setting alone (its index), or -1 for the portfolio
+    bool widthGiven = false;     // beamWidth was chosen: every setting keeps that width
+    std::vector<Action> prefix;  // played from the level's start before the search begins
     const std::atomic<bool>* stop = nullptr;        // set by Ctrl+C
     std::function<void(const Progress&)> progress;  // called a few times a second
 };
@@ -58,8 +81,10 @@ struct SolveResult {
     std::vector<std::pair<size_t, std::string>> comments;
     bool wonOnKey = false;                  // the last action's key won the level before its tick
     int diamondsLeft = 0, enemiesLeft = 0;  // at the end of the run
-    uint64_t states = 0;
+    uint64_t states = 0;                    // over every search of the portfolio
     double seconds = 0;
+    int setting = -1;  // the index of the setting whose run this is
+    std::string settingName;
 };
 
 // Looks for a winning run of the level. With a plan its goals are reached in order, then

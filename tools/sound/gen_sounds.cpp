@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sound_cue.h"
 
 namespace {
@@ -377,10 +378,10 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     PutLittle(b, dataBytes, 4);
     for (int16_t s : samples) PutLittle(b, static_cast<uint16_t>(s), 2);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok;
+    std::string reason;
+    if (delvaro::WriteOutputFile(path.c_str(), b.data(), b.size(), &reason)) return true;
+    std::fprintf(stderr, "delvaro-gen-sounds: %s: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 }  // namespace
@@ -397,7 +398,6 @@ int main(int argc, char** argv) {
         const std::string path =
             std::string(argv[1]) + "/" + std::string(delvaro::SoundCueName(s.cue)) + ".wav";
         if (!WriteWav(path, Finish(std::move(w), s.level))) {
-            std::fprintf(stderr, "delvaro-gen-sounds: cannot write %s\n", path.c_str());
             return 1;
         }
     }

@@ -1,0 +1,331 @@
+// What the programs write when writing fails: a file replaced only when the new one is
+// whole (write, sync and rename errors injected with strace), standard output on a full
+// disk and into a closed pipe, and running out of memory under an address-space limit.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/unit/file_helpers.h"
+#include "tests/unit/level_fixture.h"
+
+namespace delvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Stdout { File, DevFull, ClosedPipe };
+
+struct Ran {
+    int code = -1;  // the exit status, or -1 when a signal ended the program
+    int signal = 0;
+    std::string err;
+};
+
+class ToolOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/delvaro-output-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path In(const std::string& name) const { return dir_ / name; }
+
+    // Runs `args` in the scratch folder with standard output as `mode` says and, when
+    // `memoryKiB` is not 0, that much address space.
+    Ran Run(const std::vector<std::string>& args, Stdout mode = Stdout::File,
+            long memoryKiB = 0) const {
+        const fs::path errPath = In("stderr");
+        int pipeEnds[2] = {-1, -1};
+        if (mode == Stdout::ClosedPipe && ::pipe(pipeEnds) != 0) return {};
+        if (pipeEnds[0] >= 0) ::close(pipeEnds[0]);  // nobody will ever read
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(125);
+            int out = -1;
+            if (mode == Stdout::File)
+                out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            else if (mode == Stdout::DevFull)
+                out = ::open("/dev/full", O_WRONLY);
+            else
+                out = pipeEnds[1];
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0) ::_exit(125);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            // With SIGPIPE ignored a write into the closed pipe fails with EPIPE.
+            ::signal(SIGPIPE, mode == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
+            if (memoryKiB > 0) {
+                const rlimit limit{static_cast<rlim_t>(memoryKiB) * 1024,
+                                   static_cast<rlim_t>(memoryKiB) * 1024};
+                ::setrlimit(RLIMIT_AS, &limit);
+                const rlimit noCore{0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+            }
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(126);
+        }
+        if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Ran r;
+        if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+        r.err = Slurp(errPath);
+        return r;
+    }
+
+    // The files in the scratch folder other than the runs' own stdout and stderr.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string name = e.path().filename().string();
+            if (name != "stdout" && name != "stderr") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+// The arguments that run `args` with the first call of `syscall` failing with `error`.
+std::vector<std::string> Injected(const std::string& syscall, const std::string& error,
+                                  std::vector<std::string> args) {
+    std::vector<std::string> all = {"strace", "-f",
+                                    "-o",     "/dev/null",
+                                    "-e",     "trace=" + syscall,
+                                    "-e",     "inject=" + syscall + ":error=" + error + ":when=1"};
+    // The leak checker of a sanitizer build cannot work under strace.
+    all.insert(all.end(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+// A map the solver wins in a moment: the player beside the only diamond.
+std::string QuickMap() { return testing::WalledMap({"P*"}); }
+
+// Every command that writes a file, each failure that can strike it, and afterwards the
+// old file byte for byte as it was, a non-zero status, the reason named and no
+// temporary file left behind.
+TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+    Write(In("map.txt"), QuickMap());
+    const std::string old = "the old file's bytes\n";
+    struct Command {
+        const char* name;
+        std::vector<std::string> args;
+        const char* target;
+        int status;
+    };
+    const Command commands[] = {
+        {"bmp", {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp"}, "out.bmp", 1},
+        {"bmp --24", {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp", "--24"}, "out.bmp", 1},
+        {"png", {DELVARO_MAP_TOOL, "png", "map.txt", "out.png"}, "out.png", 1},
+        {"solve", {DELVARO_SOLVE_TOOL, "map.txt", "--quiet", "--output=run.sim"}, "run.sim", 2},
+    };
+    struct Failure {
+        const char* syscall;
+        const char* error;
+        const char* reason;
+    };
+    const Failure failures[] = {
+        {"write", "ENOSPC", "No space left on device"},
+        {"write", "EDQUOT", "Disk quota exceeded"},
+        {"fsync", "EIO", "Input/output error"},
+        {"rename", "EACCES", "Permission denied"},
+    };
+    for (const Command& c : commands) {
+        for (const Failure& f : failures) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The sanitizer's own threads probe memory with writes of their own, which
+            // the first injected failure would strike instead.
+            if (std::string(c.name) == "solve" && std::string(f.syscall) == "write") continue;
+#endif
+            Write(In(c.target), old);
+            const Ran r = Run(Injected(f.syscall, f.error, c.args));
+            const std::string what = std::string(c.name) + " with " + f.syscall + " " + f.error;
+            EXPECT_EQ(r.code, c.status) << what << ": " << r.err;
+            EXPECT_EQ(Slurp(In(c.target)), old) << what;
+            EXPECT_NE(r.err.find(std::string(c.target) + ": cannot be written: " + f.reason),
+                      std::string::npos)
+                << what << ": " << r.err;
+            EXPECT_EQ(r.err.find("won"), std::string::npos) << what << ": " << r.err;
+            EXPECT_EQ(Files(), (std::vector<std::string>{"map.txt", c.target})) << what;
+            fs::remove(In(c.target));
+        }
+        // And with nothing injected the file is replaced, keeping its permissions.
+        Write(In(c.target), old);
+        fs::permissions(In(c.target), fs::perms(0640));
+        const Ran r = Run(c.args);
+        EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+        EXPECT_NE(Slurp(In(c.target)), old) << c.name;
+        EXPECT_EQ(fs::status(In(c.target)).permissions(), fs::perms(0640)) << c.name;
+        EXPECT_EQ(Files(), (std::vector<std::string>{"map.txt", c.target})) << c.name;
+        fs::remove(In(c.target));
+    }
+}
+
+// A real full disk: a 256 KiB tmpfs, mounted in a mount namespace of the test's own so
+// that it goes when the run ends, filled to the last block. Needs root (or the right to
+// mount); elsewhere the injected failures above stand in for it.
+TEST_F(ToolOutput, AFullDiskLeavesTheOldFileAsItWas) {
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "cannot mount";
+    Write(In("map.txt"), QuickMap());
+    struct Command {
+        const char* name;
+        std::string args;
+        const char* target;
+        int status;
+    };
+    const std::string map = std::string("'") + DELVARO_MAP_TOOL + "'";
+    const std::string solve = std::string("'") + DELVARO_SOLVE_TOOL + "'";
+    const Command commands[] = {
+        {"bmp", map + " bmp map.txt full/out.bmp", "out.bmp", 1},
+        {"png", map + " png map.txt full/out.png", "out.png", 1},
+        {"solve", solve + " map.txt --quiet --output full/run.sim", "run.sim", 2},
+    };
+    for (const Command& c : commands) {
+        const std::string target = std::string("full/") + c.target;
+        const std::string script =
+            "mkdir -p full && mount -t tmpfs -o size=256k tmpfs full && printf old >" + target +
+            " && { head -c 1M /dev/zero >full/filler 2>/dev/null; true; } && " + c.args +
+            " 2>stderr; echo \\$? >status; cat " + target + " >after; ls -a full >listing";
+        const std::string command =
+            "cd '" + dir_.string() + "' && unshare -m sh -c \"" + script + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        EXPECT_EQ(Slurp(In("status")), std::to_string(c.status) + "\n") << c.name;
+        EXPECT_EQ(Slurp(In("after")), "old") << c.name;
+        EXPECT_NE(Slurp(In("stderr")).find(target + ": cannot be written: No space left on device"),
+                  std::string::npos)
+            << c.name << ": " << Slurp(In("stderr"));
+        EXPECT_EQ(Slurp(In("listing")), ".\n..\nfiller\n" + std::string(c.target) + "\n") << c.name;
+        // The folder the tmpfs was mounted on is an empty folder again.
+        EXPECT_TRUE(fs::is_empty(In("full"))) << c.name;
+    }
+}
+
+// Outputs that cannot be written are refused before any work, and the input survives.
+TEST_F(ToolOutput, AnOutputThatCannotBeWrittenIsRefusedFirst) {
+    Write(In("map.txt"), QuickMap());
+    fs::create_directory(In("folder"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{DELVARO_MAP_TOOL, "bmp", "map.txt", "map.txt"},
+         1,
+         "delvaro-map: map.txt: cannot be written: the same file as the input map.txt\n"},
+        {{DELVARO_MAP_TOOL, "png", "map.txt", "./map.txt"},
+         1,
+         "delvaro-map: ./map.txt: cannot be written: the same file as the input map.txt\n"},
+        {{DELVARO_MAP_TOOL, "bmp", "map.txt", "folder"},
+         1,
+         "delvaro-map: folder: cannot be written: a directory\n"},
+        {{DELVARO_MAP_TOOL, "bmp", "map.txt", "none/out.bmp"},
+         1,
+         "delvaro-map: none/out.bmp: cannot be written: No such file or directory\n"},
+        {{DELVARO_MAP_TOOL, "png", "map.txt", "/dev/null"},
+         1,
+         "delvaro-map: /dev/null: cannot be written: not a regular file\n"},
+        {{DELVARO_SOLVE_TOOL, "map.txt", "--output", "map.txt"},
+         2,
+         "delvaro-solve: map.txt: cannot be written: the same file as the input map.txt\n"},
+        {{DELVARO_SOLVE_TOOL, "1", "--output=none/run.sim"},
+         2,
+         "delvaro-solve: none/run.sim: cannot be written: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = Run(c.args);
+        EXPECT_EQ(r.code, c.status) << c.args[1] << " " << c.args[2];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(Slurp(In("map.txt")), QuickMap());
+        EXPECT_EQ(Files(), (std::vector<std::string>{"folder", "map.txt"}));
+    }
+}
+
+// Standard output that takes nothing: a full disk, or a pipe nobody reads with SIGPIPE
+// ignored. Every program and every answer says so in one line with status 1.
+TEST_F(ToolOutput, LostStandardOutputIsAnError) {
+    Write(In("map.txt"), QuickMap());
+    Write(In("run.sim"), "start 1\ndump\ndump objects\n");
+    ASSERT_EQ(Run({DELVARO_MAP_TOOL, "bmp", "map.txt", "map.bmp"}).code, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {DELVARO_MAP_TOOL, "--help"},          {DELVARO_MAP_TOOL, "--version"},
+        {DELVARO_MAP_TOOL, "text", "map.bmp"}, {DELVARO_MAP_TOOL, "check", "map.bmp"},
+        {DELVARO_SIM_TOOL, "--help"},          {DELVARO_SIM_TOOL, "--version"},
+        {DELVARO_SIM_TOOL, "run.sim"},         {DELVARO_SOLVE_TOOL, "--help"},
+        {DELVARO_SOLVE_TOOL, "--version"},     {DELVARO_SOLVE_TOOL, "map.txt", "--quiet"},
+#ifdef DELVARO_GAME_TOOL
+        {DELVARO_GAME_TOOL, "--help"},         {DELVARO_GAME_TOOL, "--version"},
+#endif
+    };
+    const std::pair<Stdout, const char*> outputs[] = {
+        {Stdout::DevFull, "No space left on device"},
+        {Stdout::ClosedPipe, "Broken pipe"},
+    };
+    for (const auto& args : commands) {
+        const std::string program = fs::path(args[0]).filename().string();
+        ASSERT_EQ(Run(args).code, 0) << program << " " << args[1];
+        for (const auto& [mode, reason] : outputs) {
+            const Ran r = Run(args, mode);
+            EXPECT_EQ(r.code, 1) << program << " " << args[1] << ": " << r.err;
+            // The one line ends what the program says (the solver's progress line may come
+            // before it), and a run that went nowhere is never reported as won.
+            const std::string line = program + ": cannot write standard output: " + reason + "\n";
+            EXPECT_TRUE(r.err.size() >= line.size() &&
+                        r.err.compare(r.err.size() - line.size(), line.size(), line) == 0)
+                << program << " " << args[1] << ": " << r.err;
+            EXPECT_EQ(r.err.find(line), r.err.size() - line.size()) << "told twice: " << r.err;
+            EXPECT_EQ(r.err.find("won"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// Too little memory for the work: one line and status 1, never an abort.
+TEST_F(ToolOutput, OutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#else
+    Write(In("map.txt"), QuickMap());
+    const std::string run = std::string(DELVARO_SOURCE_DIR) + "/assets/levels/runs/level1.sim";
+    struct Case {
+        std::vector<std::string> args;
+        long memoryKiB;
+    };
+    const Case cases[] = {
+        {{DELVARO_MAP_TOOL, "png", "map.txt", "map.png"}, 20000},
+        {{DELVARO_SIM_TOOL, run}, 10000},
+        {{DELVARO_SOLVE_TOOL, "1", "--width", "100000", "--quiet"}, 200000},
+    };
+    for (const Case& c : cases) {
+        const std::string program = fs::path(c.args[0]).filename().string();
+        const Ran r = Run(c.args, Stdout::File, c.memoryKiB);
+        EXPECT_EQ(r.signal, 0) << program;
+        EXPECT_EQ(r.code, 1) << program << ": " << r.err;
+        EXPECT_EQ(r.err, program + ": out of memory\n");
+    }
+    EXPECT_FALSE(fs::exists(In("map.png")));
+#endif
+}
+
+}  // namespace
+}  // namespace delvaro
