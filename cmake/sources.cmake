@@ -6,7 +6,8 @@ set(delvaro_mapio_sources
   ui/atlas_file.cpp
   world/map_picture.cpp
   world/bmp_reader.cpp
-  world/map_text.cpp)
+  world/map_text.cpp
+  world/map_facts.cpp)
 set(delvaro_core_sources
   world/world_state.cpp
   sim/enemies.cpp
@@ -34,6 +35,7 @@ set(delvaro_sdl_sources
   platform/sdl/boxes.cpp
   platform/sdl/compose.cpp
   platform/sdl/display.cpp
+  platform/sdl/editor_window.cpp
   platform/sdl/fonts.cpp
   platform/sdl/keys.cpp
   platform/sdl/raster.cpp
@@ -41,5 +43,11 @@ set(delvaro_sdl_sources
   platform/sdl/sdl_platform.cpp
   platform/sdl/sound.cpp
   platform/sdl/x11_errors.cpp)
+# The level editor's model and behaviour, without the window system.
+set(delvaro_editor_sources
+  editor/editor.cpp
+  editor/map_file.cpp
+  editor/model.cpp
+  editor/solver_job.cpp)
 # The programs' own files, beside their libraries.
 set(delvaro_game_main platform/sdl/main.cpp)

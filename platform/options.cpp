@@ -11,6 +11,7 @@ namespace delvaro {
 const char* const GameUsage =
     "usage: delvaro [--level N] [--scale N] [--view centred|edges] [--mute]\n"
     "               [--record TAPE | --replay TAPE]\n"
+    "       delvaro --edit FILE [--scale N]\n"
     "       delvaro --help | --version\n"
     "\n"
     "A full-screen digging game. Collect every diamond and kill every enemy.\n"
@@ -25,6 +26,9 @@ const char* const GameUsage =
     "  --record TAPE  write the game into the file TAPE as it is played\n"
     "  --replay TAPE  show the tape TAPE being played, then the title; Space\n"
     "              pauses it, + and - change its speed, Esc ends it\n"
+    "  --edit FILE the level editor on FILE, a map as a bitmap (.bmp) or in the\n"
+    "              text form (any other name); a FILE that does not exist yet\n"
+    "              starts as earth inside the ring of hard wall\n"
     "  --help      print this text and exit\n"
     "  --version   print the version and exit\n"
     "\n"
@@ -37,7 +41,14 @@ const char* const GameUsage =
     "written as the game goes (delvaro --record game.sim) and played back in the\n"
     "window (delvaro --replay game.sim) or headless (delvaro-sim game.sim). It is\n"
     "plain text: keep it, share it, or attach it to a bug report to show what\n"
-    "happened. A tape of your own levels needs their files beside it.\n";
+    "happened. A tape of your own levels needs their files beside it.\n"
+    "\n"
+    "Editor: the left button paints the chosen kind, the right one earth; a drag\n"
+    "paints a line, Shift+drag fills a rectangle; the legend letters # : . o * b\n"
+    "= B + Y V P choose the kind; arrows and Space paint from the keyboard;\n"
+    "Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves; F5 plays the map (Esc comes\n"
+    "back); F9 asks the solver whether it can be won (Esc stops it; F6 shows\n"
+    "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n";
 
 namespace {
 
@@ -66,6 +77,7 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                                                      {"--view", true},
                                                      {"--record", true},
                                                      {"--replay", true},
+                                                     {"--edit", true},
                                                      {"--mute", false}},
                                                     GameUsage, out, err, &args);
     if (scanned != cli::Outcome::Run) return scanned;
@@ -76,6 +88,14 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
     for (const cli::Arguments::Option& option : args.options) {
         if (option.name == "--mute") {
             options->mute = true;
+            continue;
+        }
+        if (option.name == "--edit") {
+            if (option.value.empty()) {
+                err << ProgramName << ": --edit needs a map file (try 'delvaro --help')\n";
+                return cli::Outcome::ExitBad;
+            }
+            options->editPath = std::string(option.value);
             continue;
         }
         if (option.name == "--record" || option.name == "--replay") {
@@ -110,6 +130,11 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
                 return cli::Outcome::ExitBad;
             }
         }
+    }
+    if (!options->editPath.empty() && (options->record != nullptr || options->replay != nullptr)) {
+        err << ProgramName << ": --edit cannot go with --record or --replay (try '" << ProgramName
+            << " --help')\n";
+        return cli::Outcome::ExitBad;
     }
     return cli::Outcome::Run;
 }

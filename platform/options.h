@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "platform/cli/cli.h"
 
@@ -17,6 +18,7 @@ struct GameOptions {
     bool edgeView = false;         // --view edges: the field held at the map's edges
     const char* record = nullptr;  // the tape the game is written to as it is played
     const char* replay = nullptr;  // the tape shown in the window before the title
+    std::string editPath;          // --edit FILE: the level editor on that map instead of the game
 };
 
 // Reads argv into `options`. --help and --version are answered on `out`; a bad or

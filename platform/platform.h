@@ -13,6 +13,25 @@
 
 namespace delvaro {
 
+// The mouse over the window, in the pixels of the screen's size: the pointer moved, a
+// button pressed or let go, the wheel turned. Shift and Ctrl as held at the time.
+struct MouseEvent {
+    enum class Action : uint8_t { Move, Press, Release, Wheel };
+    enum class Button : uint8_t { None, Left, Right, Middle };
+    Action action = Action::Move;
+    Button button = Button::None;  // Press and Release only
+    int x = 0, y = 0;
+    int wheel = 0;  // Wheel only: steps away from the user positive, towards negative
+    bool shift = false, ctrl = false;
+};
+
+// Whoever wants the mouse: the game itself does not (it keeps the pointer hidden).
+class MouseReceiver {
+public:
+    virtual ~MouseReceiver() = default;
+    virtual void MouseInput(const MouseEvent& event) = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -60,6 +79,10 @@ public:
     // Something audible just happened in the world. Returns at once and never fails: a
     // platform without sound, or with the sound off, ignores it. Allocates nothing.
     virtual void Cue(SoundCue) {}
+
+    // Where the mouse's events go from now on; null, the start, sends them nowhere.
+    // A platform without a mouse ignores it.
+    virtual void SetMouseReceiver(MouseReceiver*) {}
 };
 
 }  // namespace delvaro

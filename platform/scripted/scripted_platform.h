@@ -2,8 +2,8 @@
 //
 // Answers to questions are queued in advance; boxes are counted, the last few kept (and
 // can be echoed as they happen); the clock is a flag that the script advances by whole
-// intervals; sound cues are written down, not played; nothing is drawn and nothing
-// sleeps. Files are the real working directory's.
+// intervals; sound cues are written down, not played; mouse events are sent by the test;
+// nothing is drawn and nothing sleeps. Files are the real working directory's.
 #pragma once
 
 #include <array>
@@ -111,7 +111,14 @@ public:
             ++cuesDropped;
     }
 
+    void SetMouseReceiver(MouseReceiver* receiver) override { mouse_ = receiver; }
+    // Sends a mouse event as the pointer would, to the receiver set (if any).
+    void SendMouse(const MouseEvent& event) {
+        if (mouse_ != nullptr) mouse_->MouseInput(event);
+    }
+
 private:
+    MouseReceiver* mouse_ = nullptr;
     int width_, height_;
     std::deque<bool> answers_;
 };

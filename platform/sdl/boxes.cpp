@@ -74,10 +74,10 @@ BoxView::BoxView(FontSet& fonts, BoxKind kind, std::string_view text, int window
     }
     const int textHeight = static_cast<int>(lines_.size()) * lineSkip_;
 
-    const bool question = kind == BoxKind::Question;
+    const bool question = kind != BoxKind::Message;
     // The buttons of a Russian desktop's standard boxes.
-    const char* names[2] = {question ? "Да" : "ОК", "Нет"};
-    buttons_.resize(question ? 2 : 1);
+    const char* names[3] = {question ? "Да" : "ОК", "Нет", "Отмена"};
+    buttons_.resize(kind == BoxKind::QuestionWithCancel ? 3 : question ? 2 : 1);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         buttons_[i].text = names[i];
         fonts.Render(names[i], textSize, false, false, &buttons_[i].label);
@@ -197,7 +197,7 @@ void BoxView::Draw(const Target& t) const {
     Blend(t, titleBar_, caption_, titleBar_.x + 5 * scale_,
           titleBar_.y + (titleBar_.h - caption_.height) / 2, Light);
 
-    if (kind_ == BoxKind::Question) DrawQuestionIcon(t, iconLeft_, iconTop_);
+    if (kind_ != BoxKind::Message) DrawQuestionIcon(t, iconLeft_, iconTop_);
     int y = textTop_;
     for (const Mask& line : lines_) {
         Blend(t, b, line, textLeft_, y, Ink);

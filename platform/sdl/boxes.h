@@ -12,7 +12,8 @@
 
 namespace delvaro::sdl {
 
-enum class BoxKind { Message, Question };
+// A question with Cancel has three buttons: Да, Нет and Отмена.
+enum class BoxKind { Message, Question, QuestionWithCancel };
 
 class BoxView {
 public:
@@ -25,7 +26,7 @@ public:
     // The whole box moved down by `dy` (up when negative).
     void MoveDown(int dy);
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
-    // The focused button: 0 is OK or Yes, 1 is No.
+    // The focused button: 0 is OK or Yes, 1 is No, 2 is Cancel.
     int Focus() const { return focus_; }
     // A button's text and its rectangle in window coordinates.
     std::string_view ButtonText(int button) const { return buttons_[button].text; }

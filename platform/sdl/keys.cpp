@@ -34,4 +34,49 @@ ShiftState Modifiers(Uint16 mod) {
     return s;
 }
 
+bool TranslateMouse(const SDL_Event& e, int scale, Uint16 mod, MouseEvent* out) {
+    if (scale < 1) scale = 1;
+    MouseEvent m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    auto button = [](Uint8 b) {
+        return b == SDL_BUTTON_LEFT     ? MouseEvent::Button::Left
+               : b == SDL_BUTTON_RIGHT  ? MouseEvent::Button::Right
+               : b == SDL_BUTTON_MIDDLE ? MouseEvent::Button::Middle
+                                        : MouseEvent::Button::None;
+    };
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            m.action = MouseEvent::Action::Move;
+            m.x = e.motion.x / scale;
+            m.y = e.motion.y / scale;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            m.action = e.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Action::Press
+                                                     : MouseEvent::Action::Release;
+            m.button = button(e.button.button);
+            if (m.button == MouseEvent::Button::None) return false;
+            m.x = e.button.x / scale;
+            m.y = e.button.y / scale;
+            break;
+        case SDL_MOUSEWHEEL: {
+            m.action = MouseEvent::Action::Wheel;
+            int steps = e.wheel.y != 0 ? e.wheel.y : -e.wheel.x;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (e.wheel.y == 0) m.shift = true;  // a sideways wheel scrolls across
+            if (steps == 0) return false;
+            m.wheel = steps;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            m.x = x / scale;
+            m.y = y / scale;
+            break;
+        }
+        default: return false;
+    }
+    *out = m;
+    return true;
+}
+
 }  // namespace delvaro::sdl

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "ui/controls.h"
 
 namespace delvaro::sdl {
@@ -37,5 +38,9 @@ inline bool IsViewKey(const SDL_Keysym& key) {
 
 // Shift, Ctrl and Alt as held with the key.
 ShiftState Modifiers(Uint16 mod);
+
+// An SDL mouse event (motion, button, wheel) as the platform's, its position in logical
+// pixels at `scale`, with the modifiers `mod` held. False for any other event.
+bool TranslateMouse(const SDL_Event& e, int scale, Uint16 mod, MouseEvent* out);
 
 }  // namespace delvaro::sdl

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "editor/map_file.h"
 #include "platform/options.h"
+#include "platform/sdl/editor_window.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/tape/recorder.h"
 #include "platform/tape/tape.h"
@@ -31,20 +33,40 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The editor's map is read before any window opens: a file that is no map is refused.
+    delvaro::MapPicture map;
+    bool existed = false;
+    if (!options.editPath.empty() &&
+        !delvaro::editor::LoadMapFile(options.editPath, &map, &existed, &error)) {
+        std::fprintf(stderr, "delvaro: %s: %s\n", options.editPath.c_str(), error.c_str());
+        return 1;
+    }
+
     delvaro::sdl::SdlPlatform platform;
     platform.RequestScale(options.scale);
     if (!platform.Open(&error)) {
         std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         return platform.ScaleRefused() ? delvaro::cli::ExitBadStatus : 1;
     }
+    platform.SetSoundOn(!options.mute);
+    // How the game shows a level, here and in a map the editor plays.
+    const delvaro::ViewKind view =
+        options.edgeView ? delvaro::ViewKind::Edges : delvaro::ViewKind::Centred;
+    platform.SetFormSetup([view](delvaro::TForm1& f) {
+        f.View = view;
+        f.TitleAfterGame = true;
+    });
+    if (!options.editPath.empty()) {
+        auto window =
+            std::make_unique<delvaro::sdl::EditorWindow>(platform, options.editPath, map, existed);
+        return window->Run();
+    }
 
     // Form1 holds the play field and the pictures, some 15 MB: it lives on the heap.
     auto form = std::make_unique<delvaro::TForm1>(platform);
     if (options.firstLevel > 0) form->FirstBuiltInLevel = options.firstLevel;
-    form->View = options.edgeView ? delvaro::ViewKind::Edges : delvaro::ViewKind::Centred;
-    form->TitleAfterGame = true;
+    platform.SetUpForm(*form);
     platform.Attach(*form);
-    platform.SetSoundOn(!options.mute);
     form->FormCreate();
     if (recorder.IsOpen()) platform.SetRecorder(recorder);
     if (options.replay != nullptr) platform.PlayTape(std::move(tape));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/sdl/display.h"
@@ -76,11 +77,78 @@ int SdlPlatform::TextWidth(std::string_view line, int charHeight) {
     return fonts_.LogicalWidth(line, charHeight, scale_);
 }
 
-bool SdlPlatform::FileExists(const char* name) { return RegularFileExists(name); }
+namespace {
+
+// "levelN.bmp" for some N: the names of the external levels.
+bool IsLevelFileName(const char* name) {
+    if (std::strncmp(name, "level", 5) != 0) return false;
+    const char* p = name + 5;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    return std::strcmp(p, ".bmp") == 0;
+}
+
+}  // namespace
+
+bool SdlPlatform::FileExists(const char* name) {
+    // The map played from the editor is the only external level there is.
+    if (!served_.empty() && IsLevelFileName(name)) return std::strcmp(name, "level1.bmp") == 0;
+    return RegularFileExists(name);
+}
 
 bool SdlPlatform::ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                            uint64_t* fileSize) {
+    if (!served_.empty() && IsLevelFileName(name)) {
+        if (std::strcmp(name, "level1.bmp") != 0) return false;
+        *length = served_.size() < capacity ? served_.size() : capacity;
+        std::memcpy(buffer, served_.data(), *length);
+        *fileSize = served_.size();
+        return true;
+    }
     return ReadRegularFile(name, buffer, capacity, length, fileSize);
+}
+
+bool SdlPlatform::PlayServedLevel(const std::vector<uint8_t>& bitmap,
+                                  const std::vector<TickKey>* keys) {
+    served_ = bitmap;
+    tickKeys_ = keys;
+    nextTickKey_ = 0;
+    // The form holds the play field and the pictures, some 15 MB: it lives on the heap.
+    auto form = std::make_unique<TForm1>(*this);
+    TForm1* before = form_;
+    MouseReceiver* mouse = mouse_;
+    mouse_ = nullptr;  // the game takes no mouse
+    form_ = form.get();
+    quit_ = false;
+    formClosed_ = false;
+    escapeReturns_ = true;
+    SetUpForm(*form);
+    form->FormCreate();
+    form->NewGame(1, LevelSource::External);
+    Run();
+    // Back to the editor as it was: no clock, no held key, no sound, the pointer shown.
+    escapeReturns_ = false;
+    tickKeys_ = nullptr;
+    clockRunning_ = false;
+    ReleaseArrow();
+    sound_.StopAll();
+    served_.clear();
+    form_ = before;
+    mouse_ = mouse;
+    quit_ = false;
+    SetPointerVisible(true);
+    const bool closed = windowClosed_;
+    windowClosed_ = false;
+    return !closed;
+}
+
+bool SdlPlatform::DrawWhole(const std::function<void(const Target&)>& draw) {
+    Target t;
+    if (!BeginFrame(&t)) return false;
+    draw(t);
+    SDL_Rect all{0, 0, t.width, t.height};
+    EndFrame(&all, 1);
+    return true;
 }
 
 void SdlPlatform::SetPointerVisible(bool visible) {
@@ -182,6 +250,15 @@ void SdlPlatform::Tick(uint64_t now) {
     deadline_ += Interval();
     if (deadline_ <= now) deadline_ = now + Interval();  // fell behind: no catching up
     sound_.BeginEvent();
+    // A run being shown: its key for this tick comes first, as a script has it. A key
+    // that stopped the clock (a box, the level won) leaves the tick out.
+    if (tickKeys_ != nullptr && nextTickKey_ < tickKeys_->size()) {
+        const TickKey k = (*tickKeys_)[nextTickKey_++];
+        if (k.key != 0) {
+            form_->FormKeyDown(k.key, k.shift);
+            if (!clockRunning_ || quit_) return;
+        }
+    }
     if (recorder_ && !replay_) recorder_->Ticked();
     form_->Timer1Timer();
     if (recorder_ && !replay_) recorder_->EventDone();
@@ -235,15 +312,18 @@ void SdlPlatform::ReleaseArrow() {
 // Exposure, focus and the close request, the same inside a box and out. True when the
 // window is being closed.
 bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    // Without a form (the level editor) only the close request counts here.
     switch (e.event) {
         case SDL_WINDOWEVENT_CLOSE: windowClosed_ = true; return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: form_->Damage.AddAll(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (form_ != nullptr) form_->Damage.AddAll();
+            break;
         // A tape plays as written, whatever the window's focus does.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (replay_) break;
+            if (replay_ || form_ == nullptr) break;
             if (recorder_) recorder_->FocusChanged(true, insideBox_);
             form_->ApplicationEvents1Activate();
             if (recorder_ && !insideBox_) recorder_->EventDone();
@@ -251,7 +331,7 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseArrow();
             sound_.StopAll();  // the game stops, and so does its sound
-            if (replay_) break;
+            if (replay_ || form_ == nullptr) break;
             if (recorder_) recorder_->FocusChanged(false, insideBox_);
             form_->ApplicationEvents1Deactivate();
             if (recorder_ && !insideBox_) recorder_->EventDone();
@@ -262,13 +342,14 @@ bool SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    NoteModifiers(e);
     switch (e.type) {
         case SDL_QUIT:
             windowClosed_ = true;
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (HandleWindowEvent(e.window)) quit_ = true;
+            if (HandleWindowEvent(e.window)) quit_ = windowClosed_ = true;
             break;
         case SDL_KEYDOWN: {
             // M switches the sound and does nothing else; a held M switches it once.
@@ -288,6 +369,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 if (e.key.repeat == 0) ReplayKey(e.key.keysym);
                 break;
             }
+            // A map played from the editor: Esc goes back to it.
+            if (escapeReturns_ && e.key.keysym.sym == SDLK_ESCAPE) {
+                quit_ = true;
+                break;
+            }
+            if (tickKeys_ != nullptr) break;  // a run plays its own keys
             if (IsShowMeKey(e.key.keysym)) {
                 if (e.key.repeat == 0) OfferWinningRun();
                 break;
@@ -311,8 +398,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.keysym.scancode == heldScancode_) ReleaseArrow();
             break;
-        default: break;
+        default: DeliverMouse(e); break;
     }
+}
+
+void SdlPlatform::NoteModifiers(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) heldModifiers_ = e.key.keysym.mod;
+}
+
+bool SdlPlatform::DeliverMouse(const SDL_Event& e) {
+    MouseEvent m;
+    if (mouse_ == nullptr || !TranslateMouse(e, scale_, heldModifiers_, &m)) return false;
+    mouse_->MouseInput(m);
+    return true;
 }
 
 int SdlPlatform::Run() {
@@ -427,7 +525,7 @@ int BoxKeyAnswer(BoxView& box, const SDL_KeyboardEvent& key, bool* redraw) {
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
         case SDLK_SPACE: return fresh ? box.Focus() : -1;
-        case SDLK_ESCAPE: return fresh ? (question ? 1 : 0) : -1;
+        case SDLK_ESCAPE: return fresh ? (n == 3 ? 2 : question ? 1 : 0) : -1;
         case SDLK_y: return fresh && question ? 0 : -1;
         case SDLK_n: return fresh && question ? 1 : -1;
         case SDLK_LEFT:
@@ -486,7 +584,7 @@ int SdlPlatform::RunPlayerBox(BoxView& box) {
                 break;
             default: break;
         }
-        if (!form_->Damage.Empty()) {
+        if (form_ != nullptr && !form_->Damage.Empty()) {
             Present();
             redraw = true;
         }
@@ -495,7 +593,7 @@ int SdlPlatform::RunPlayerBox(BoxView& box) {
     // The clock stood still while the box was open.
     if (clockRunning_) deadline_ += SDL_GetTicks64() - opened;
     // The game's picture comes back where the box was.
-    form_->Damage.Add(Covering(box.Bounds(), scale_));
+    if (form_ != nullptr) form_->Damage.Add(Covering(box.Bounds(), scale_));
     return answer;
 }
 
@@ -516,6 +614,12 @@ void SdlPlatform::ShowMessage(std::string_view text) {
     }
     if (recorder_) recorder_->LevelChanged();
     RunBox(box);
+}
+
+int SdlPlatform::AskYesNoCancel(std::string_view text) {
+    BoxView box(fonts_, BoxKind::QuestionWithCancel, text, surface_ ? surface_->w : screenWidth_,
+                surface_ ? surface_->h : screenHeight_, scale_);
+    return RunBox(box);
 }
 
 bool SdlPlatform::AskYesNo(std::string_view text) {

@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/boxes.h"
@@ -69,6 +72,39 @@ public:
     bool ReadFile(const char* name, uint8_t* buffer, size_t capacity, size_t* length,
                   uint64_t* fileSize) override;
     void Cue(SoundCue cue) override { sound_.Play(cue); }
+    void SetMouseReceiver(MouseReceiver* receiver) override { mouse_ = receiver; }
+
+    // ---- for the level editor, which shares the window -------------------------
+    // A question with Да, Нет and Отмена: 0, 1 or 2 (Esc and closing the box are 2).
+    int AskYesNoCancel(std::string_view text);
+    // A key pressed by the platform itself just before a tick (key 0: none).
+    struct TickKey {
+        uint16_t key = 0;
+        ShiftState shift{};
+    };
+    // Plays `bitmap` as external level 1, the only one, in a new game on a form of its
+    // own, until Esc. With `keys`, those are pressed one a tick and the player's keys
+    // (but Esc) are not heard. False when the window was closed meanwhile.
+    bool PlayServedLevel(const std::vector<uint8_t>& bitmap,
+                         const std::vector<TickKey>* keys = nullptr);
+    // What every new form is given before FormCreate (the view, the title after a game):
+    // the game's own and those of the maps the editor plays.
+    void SetFormSetup(std::function<void(TForm1&)> setup) { formSetup_ = std::move(setup); }
+    void SetUpForm(TForm1& form) const {
+        if (formSetup_) formSetup_(form);
+    }
+    // Draws the whole window with `draw` and shows it.
+    bool DrawWhole(const std::function<void(const Target&)>& draw);
+    // Gives a mouse event to the receiver; false when it is no mouse event or nobody
+    // takes them.
+    bool DeliverMouse(const SDL_Event& e);
+    // Keeps the modifiers as of the last key event taken from the queue: SDL's own state
+    // is already that of the last event it read, which may lie further on.
+    void NoteModifiers(const SDL_Event& e);
+    Uint16 HeldModifiers() const { return heldModifiers_; }
+    FontSet& Fonts() { return fonts_; }
+    // Handles the window's exposure and focus events; true when it is being closed.
+    bool WindowEvent(const SDL_WindowEvent& e) { return HandleWindowEvent(e); }
 
     // Composes and shows every changed rectangle of the form now.
     void Present();
@@ -164,6 +200,13 @@ private:
     uint64_t deadline_ = 0;
     bool quit_ = false;
     bool formClosed_ = false;
+    bool escapeReturns_ = false;                      // Esc ends Run (a map played from the editor)
+    std::vector<uint8_t> served_;                     // that map, as "level1.bmp"
+    const std::vector<TickKey>* tickKeys_ = nullptr;  // pressed one a tick
+    size_t nextTickKey_ = 0;
+    MouseReceiver* mouse_ = nullptr;
+    std::function<void(TForm1&)> formSetup_;
+    Uint16 heldModifiers_ = 0;
     // The arrow key held down since its press, repeated at each tick; 0 for none.
     // It repeats once it has been held this long, a tap being shorter.
     static constexpr uint64_t HoldDelay = 100;  // ms

@@ -312,16 +312,25 @@ TEST_F(ComposeTest, TheBoxesButtonsSpeakRussian) {
     struct Case {
         BoxKind kind;
         std::vector<std::string> texts;
-    } cases[] = {{BoxKind::Question, {"Да", "Нет"}}, {BoxKind::Message, {"ОК"}}};
+    } cases[] = {{BoxKind::Question, {"Да", "Нет"}},
+                 {BoxKind::Message, {"ОК"}},
+                 {BoxKind::QuestionWithCancel, {"Да", "Нет", "Отмена"}}};
     for (const Case& c : cases) {
         BoxView box(fonts, c.kind, "Начать новую игру?", 1024, 768);
         ASSERT_EQ(box.ButtonCount(), static_cast<int>(c.texts.size()));
         Frame f(1024, 768);
         box.Draw(f.target);
-        f.Save(c.kind == BoxKind::Question ? "box-question" : "box-message");
+        f.Save(c.kind == BoxKind::Question             ? "box-question"
+               : c.kind == BoxKind::QuestionWithCancel ? "box-question-cancel"
+                                                       : "box-message");
         for (int i = 0; i < box.ButtonCount(); ++i) {
             SCOPED_TRACE(c.texts[i]);
             EXPECT_EQ(box.ButtonText(i), c.texts[i]);
+            if (i > 0) {
+                const IRect before = box.ButtonBounds(i - 1), b = box.ButtonBounds(i);
+                EXPECT_GT(b.x, before.x + before.w) << "the buttons stand side by side";
+                EXPECT_LE(b.x + b.w, box.Bounds().x + box.Bounds().w) << "inside the box";
+            }
             // Inside the focus ring and the dotted rectangle only the label is black, and
             // it is the label's text: every solid pixel of it and nothing else.
             Mask label;

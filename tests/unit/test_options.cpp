@@ -49,6 +49,11 @@ TEST(GameOptions, EachOptionSetsItsField) {
     Parsed back = Parse({"--view", "edges", "--view", "centred"});
     EXPECT_EQ(back.outcome, cli::Outcome::Run);
     EXPECT_FALSE(back.options.edgeView);
+    EXPECT_EQ(p.options.editPath, "");
+    Parsed edit = Parse({"--scale", "1", "--edit", "my level.txt"});
+    EXPECT_EQ(edit.outcome, cli::Outcome::Run);
+    EXPECT_EQ(edit.options.editPath, "my level.txt");
+    EXPECT_EQ(edit.options.scale, 1);
 }
 
 TEST(GameOptions, GnuFormsMeanTheSame) {
@@ -71,6 +76,7 @@ TEST(GameOptions, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_NE(help.out.find("usage: delvaro"), std::string::npos);
     EXPECT_NE(help.out.find("--view"), std::string::npos);
     EXPECT_NE(help.out.find("V switches the view"), std::string::npos);
+    EXPECT_NE(help.out.find("delvaro --edit FILE"), std::string::npos);
     EXPECT_EQ(help.err, "");
     Parsed version = Parse({"--level", "3", "--version"});
     EXPECT_EQ(version.outcome, cli::Outcome::ExitOk);
@@ -96,6 +102,12 @@ TEST(GameOptions, RefusalsAreOneLineOnStandardError) {
          "delvaro: --level wants a whole number from 1 to 15, not '16' (try 'delvaro --help')\n"},
         {{"--level", "0"},
          "delvaro: --level wants a whole number from 1 to 15, not '0' (try 'delvaro --help')\n"},
+        {{"--edit"}, "delvaro: --edit needs a value (try 'delvaro --help')\n"},
+        {{"--edit", "x.txt", "--record", "t.sim"},
+         "delvaro: --edit cannot go with --record or --replay (try 'delvaro --help')\n"},
+        {{"--replay", "t.sim", "--edit", "x.txt"},
+         "delvaro: --edit cannot go with --record or --replay (try 'delvaro --help')\n"},
+        {{"--edit", ""}, "delvaro: --edit needs a map file (try 'delvaro --help')\n"},
         {{"--scale", "9"},
          "delvaro: --scale wants a whole number from 1 to 8, not '9' (try 'delvaro --help')\n"},
         {{"--scale", "-1"},

@@ -11,6 +11,7 @@
 #include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
+#include "world/map_facts.h"
 #include "world/map_text.h"
 #include "world/world_state.h"
 
@@ -99,6 +100,17 @@ int ToText(const char* path) {
     return 0;
 }
 
+// The name of a kind's table in the problem lines.
+const char* TableName(CellKind kind) {
+    switch (kind) {
+        case Bomb: return "bombs";
+        case Stone: return "stones";
+        case Diamond: return "diamonds";
+        case YellowEnemy: return "yellow enemies";
+        default: return "olive enemies";
+    }
+}
+
 std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 int Check(const char* path) {
@@ -118,24 +130,16 @@ int Check(const char* path) {
         Earth,     HardWall,  SoftWall,    Stone,      Bomb,  Diamond,
         BombCrate, ExtraLife, YellowEnemy, OliveEnemy, Empty, Player,
     };
-    int counts[CellKindCount] = {};
-    std::vector<std::string> starts, unknown, ringGaps;
-    // Column by column, top to bottom: the order in which the game scans a map, so the
-    // first start found is the one the game uses.
-    for (int x = 0; x < GridColumns; ++x) {
-        for (int y = 0; y < GridRows; ++y) {
-            bool known = false;
-            CellKind kind = KindOfColour(map.At(x, y), &known);
-            if (!known)
-                unknown.push_back(Cell(x, y));
-            else
-                ++counts[kind];
-            if (kind == Player) starts.push_back(Cell(x, y));
-            bool ring = x == 0 || y == 0 || x == GridColumns - 1 || y == GridRows - 1;
-            if (ring && kind != HardWall) ringGaps.push_back(Cell(x, y));
-        }
-    }
-    for (CellKind kind : CountOrder) std::printf("%-12s %d\n", InfoOf(kind).name, counts[kind]);
+    const MapFacts facts = FactsOfMap(map);
+    auto cells = [](const std::vector<MapCell>& from) {
+        std::vector<std::string> out;
+        for (const MapCell& c : from) out.push_back(Cell(c.x, c.y));
+        return out;
+    };
+    const std::vector<std::string> starts = cells(facts.starts), unknown = cells(facts.unknown),
+                                   ringGaps = cells(facts.ringGaps);
+    for (CellKind kind : CountOrder)
+        std::printf("%-12s %d\n", InfoOf(kind).name, facts.counts[kind]);
 
     auto list = [](const std::vector<std::string>& cells, size_t from) {
         std::string out;
@@ -166,15 +170,10 @@ int Check(const char* path) {
         problems.push_back(
             std::to_string(unknown.size()) +
             " cells of colours the game does not know, read as Empty:" + list(unknown, 0));
-    const std::pair<CellKind, const char*> tabled[] = {{Bomb, "bombs"},
-                                                       {Stone, "stones"},
-                                                       {Diamond, "diamonds"},
-                                                       {YellowEnemy, "yellow enemies"},
-                                                       {OliveEnemy, "olive enemies"}};
-    for (const auto& [kind, name] : tabled)
-        if (counts[kind] > SlotCapacity)
-            problems.push_back(std::to_string(counts[kind]) + " " + name + ", more than the " +
-                               std::to_string(SlotCapacity) + " the game's table holds");
+    for (CellKind kind : facts.overfull)
+        problems.push_back(std::to_string(facts.counts[kind]) + " " + TableName(kind) +
+                           ", more than the " + std::to_string(SlotCapacity) +
+                           " the game's table holds");
     for (const std::string& p : problems) Refuse(path, p);
     return problems.empty() ? 0 : 1;
 }
