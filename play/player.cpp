@@ -70,7 +70,6 @@ void TForm1::ArrowKey(uint16_t Key, ShiftState Shift) {
     const CellKind N = w.CellAt(nx, ny);
 
     // The player faces the arrow's way; Left and Right use up the tick even when blocked.
-    SetSource(d->tile);
     if (d->sideways) w.MovedThisTick = 1;
 
     if (InfoOf(N).blocksPlayer) {
@@ -96,29 +95,22 @@ void TForm1::PushOrTurn(const ArrowDirection& d, int32_t nx, int32_t ny, CellKin
     WorldState& w = World;
     const int32_t bx = nx + d.dx, by = ny;  // the cell beyond
     if (!d.sideways || (N != Stone && N != Bomb) || w.CellAt(bx, by) != Empty) {
-        drawturn();
+        DrawTile(d.tile, w.PlayerX, w.PlayerY);
         return;
     }
     platform_.Cue(SoundCue::Push);
     const bool stone = N == Stone;
     ObjectTable& table = stone ? w.StoneTable : w.BombTable;
-    SetSource(stone ? TileStone : TileBomb);
-    SetTarget(bx, by);
     SetClock(false);
     // The object keeps its slot and its motion flag.
     int slot = table.Find(nx, ny);
     if (slot >= 0) {
         table.Slots[slot].X = bx;
         w.SetCell(bx, by, N);
-        drawitem();
+        DrawTile(stone ? TileStone : TileBomb, bx, by);
     }
     SetClock(true);
-    SetSource(d.tile);
-    SetTarget(nx, ny);
-    w.SetCell(nx, ny, Player);
-    drawitem();
-    BlankCell(w.PlayerX, w.PlayerY);
-    w.SetCell(w.PlayerX, w.PlayerY, Empty);
+    MoveOneCell(Player, d.tile, w.PlayerX, w.PlayerY, nx, ny);
     w.PlayerX = nx;  // a push never moves the view
 }
 
@@ -129,19 +121,16 @@ void TForm1::ThrowBomb(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind
     if (bombs > 0 && (N == Empty || N == Earth)) {
         WriteCounter(Label14, bombs - 1);
         platform_.Cue(SoundCue::BombThrown);
-        SetSource(TileBomb);
-        SetTarget(nx, ny);
         SetClock(false);
         int slot = w.BombTable.Add(nx, ny);
         if (slot >= 0) {
             w.BombFalling[slot] = 0;
             w.SetCell(nx, ny, Bomb);
-            drawitem();
+            DrawTile(TileBomb, nx, ny);
         }
         SetClock(true);
     }
-    SetSource(d.tile);
-    drawturn();
+    DrawTile(d.tile, World.PlayerX, World.PlayerY);
 }
 
 // Shift: eat the neighbouring cell; the player stays and turns.
@@ -149,13 +138,10 @@ void TForm1::EatNeighbour(const ArrowDirection& d, int32_t nx, int32_t ny, CellK
     if (InfoOf(N).edible) {
         // Earth holds nothing to collect.
         if (Collect(N, nx, ny) == LevelFlow::Ended) return;
-        SetSource(TileBlack);
-        SetTarget(nx, ny);
         World.SetCell(nx, ny, Empty);
-        drawitem();
+        DrawTile(TileBlack, nx, ny);
     }
-    SetSource(d.tile);
-    drawturn();
+    DrawTile(d.tile, World.PlayerX, World.PlayerY);
 }
 
 // Walk: dig, collect, or run into an enemy; onto every seventh column or row the view
@@ -165,7 +151,6 @@ void TForm1::Walk(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
     const int32_t oldX = w.PlayerX, oldY = w.PlayerY;
     w.PlayerX = nx;
     w.PlayerY = ny;
-    SetTarget(nx, ny);
     // Left and Right can only mark the column, Up and Down only the row.
     const bool recentre = d.sideways ? IsRecentringX(nx) : IsRecentringY(ny);
     w.MovedThisTick = 1;
@@ -175,12 +160,7 @@ void TForm1::Walk(const ArrowDirection& d, int32_t nx, int32_t ny, CellKind N) {
         // The step is never drawn; the level start that follows places the player anew.
         if (LoseLife("Вы натолкнулись на врага") == LevelFlow::Ended) return;
     }
-    SetSource(d.tile);
-    SetTarget(nx, ny);
-    w.SetCell(nx, ny, Player);
-    drawitem();
-    BlankCell(oldX, oldY);
-    w.SetCell(oldX, oldY, Empty);
+    MoveOneCell(Player, d.tile, oldX, oldY, nx, ny);
     if (win_check()) return;
 
     if (recentre) {

@@ -119,7 +119,6 @@ void TForm1::ReadLevelPicture() {
 void TForm1::PlaceCell(int x, int y) {
     WorldState& w = World;
     const int32_t px = x * CellSize, py = y * CellSize;
-    SetTarget(px, py);
     const Colour colour = LevelPicture.At(x, y);
     CellKind kind = KindOfColour(colour);
     switch (kind) {
@@ -150,8 +149,7 @@ void TForm1::PlaceCell(int x, int y) {
         default: break;  // the rest is only its kind and its tile
     }
     w.SetCell(px, py, kind);
-    SetSource(TileOfKind(kind));
-    drawitem();
+    DrawTile(TileOfKind(kind), px, py);
     if (colour == ClBlack) BlankCell(px, py);
 }
 

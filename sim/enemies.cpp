@@ -60,10 +60,7 @@ bool TForm1::EnemyPhase(EnemyKind kind) {
             continue;
         }
         table.Slots[slot] = Slot{tx, ty};
-        w.SetCell(tx, ty, cellKind);
-        DrawTile(facing, tx, ty);
-        BlankCell(x, y);
-        w.SetCell(x, y, Empty);
+        MoveOneCell(cellKind, facing, x, y, tx, ty);
     }
     return false;
 }

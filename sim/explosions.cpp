@@ -49,10 +49,8 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
             default:  // Empty, Earth, SoftWall, ExtraLife: cleared, nothing more
                 break;
         }
-        SetTarget(cx, cy);
-        SetSource(TileDebris);
         w.SetCell(cx, cy, Empty);
-        drawitem();
+        DrawTile(TileDebris, cx, cy);
     }
     return false;
 }

@@ -45,10 +45,7 @@ void TForm1::MoveObject(ObjectTable& table, uint8_t* falling, int slot, CellKind
                         int32_t y, int32_t nx, int32_t ny, TilePos tile) {
     table.Slots[slot] = Slot{nx, ny};
     falling[slot] = 1;
-    World.SetCell(nx, ny, kind);
-    DrawTile(tile, nx, ny);
-    BlankCell(x, y);
-    World.SetCell(x, y, Empty);
+    MoveOneCell(kind, tile, x, y, nx, ny);
 }
 
 LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kind, TilePos tile,

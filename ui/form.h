@@ -195,6 +195,14 @@ public:
         SetTarget(x, y);
         drawitem();
     }
+    // A thing of kind K one cell on, from (x, y) to (nx, ny), as every rule writes it: the
+    // new cell set and drawn with T, then the old one blanked and emptied.
+    void MoveOneCell(CellKind K, TilePos T, int32_t x, int32_t y, int32_t nx, int32_t ny) {
+        World.SetCell(nx, ny, K);
+        DrawTile(T, nx, ny);
+        BlankCell(x, y);
+        World.SetCell(x, y, Empty);
+    }
 
 private:
     void DamageField(int32_t x, int32_t y);
