@@ -46,6 +46,8 @@ constexpr int32_t CentredView(int side, int32_t player) { return (side - player)
 
 // The small tiles beside the head-up counters: each cell tile shrunk three times.
 constexpr int CounterTileSize = CellSize / 3;
+// The gap between "Пауза" and the edge of the play field it stands along.
+constexpr int PauseNoticeMargin = 6;
 
 class TForm1 {
 public:

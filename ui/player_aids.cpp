@@ -64,9 +64,10 @@ void TForm1::CreateAids() {
 }
 
 void TForm1::LayOutAids() {
-    // A quarter of the way down the play field, clear of the player at its middle.
+    // Centred along the top of the play field; ShowPauseNotice moves it down when the player
+    // stands there.
     PauseNotice.Left = (Width - PauseNotice.Width) / 2;
-    PauseNotice.Top = Panel1.Height + (Height - Panel1.Height) / 4 - PauseNotice.Height / 2;
+    PauseNotice.Top = Panel1.Height + PauseNoticeMargin;
     // The extra keys between the arrows and the commands, from the same top.
     const int gapLeft = Label12.Left + Label12.Width;
     KeyExtras.Left = gapLeft + (Label5.Left - gapLeft - KeyExtras.Width) / 2;
@@ -90,7 +91,18 @@ void TForm1::SetView(ViewKind kind) {
     MoveImage(Image1, left, top);
 }
 
-void TForm1::ShowPauseNotice(bool shown) { SetLabelVisible(PauseNotice, shown); }
+void TForm1::ShowPauseNotice(bool shown) {
+    if (shown) {
+        // Along the field's top edge, where it hides the least of what a paused player
+        // studies, unless the player stands within a cell of it: then along the bottom edge.
+        const IRect player = PlayerCellOnScreen();
+        int top = Panel1.Height + PauseNoticeMargin;
+        if (player.h > 0 && player.y < top + PauseNotice.Height + CellSize)
+            top = Height - PauseNotice.Height - PauseNoticeMargin;
+        if (top != PauseNotice.Top) MoveLabel(PauseNotice, PauseNotice.Left, top);
+    }
+    SetLabelVisible(PauseNotice, shown);
+}
 
 void TForm1::ReturnToTitle() {
     // No level is in play any more, so nothing is paused.

@@ -509,10 +509,13 @@ TEST_F(ComposeTest, PauseStandsWhiteOnBlueOverThePlayField) {
     form->Image1.Pixels = form->PlayField;
     form->SetImageVisible(form->image2, false);
     form->SetPanelVisible(form->Panel2, false);
-    const IRect r = form->ScreenRect(form->PauseNotice);
+    // The player in the middle of the screen.
+    form->World.PlayerX = 512 - form->Image1.Left;
+    form->World.PlayerY = 384 - form->Image1.Top;
     Frame hidden = Compose();
     EXPECT_EQ(hidden.Count(ClBlue, IRect{0, 0, 1024, 768}), 0);
     form->ShowPauseNotice(true);
+    const IRect r = form->ScreenRect(form->PauseNotice);
     Frame shown = Compose();
     shown.Save("pause");
     EXPECT_GT(r.y, 41);

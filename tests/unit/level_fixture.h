@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/unit/form_fixture.h"
 #include "world/map_text.h"
@@ -21,7 +22,8 @@ inline void StartTextLevel(TForm1& f, std::string_view text, int number = 1) {
 
 // Builds a map text from a few rows drawn at the top-left of an otherwise walled,
 // earth-filled field. Rows shorter than 60 are padded with earth and a closing wall.
-inline std::string WalledMap(std::initializer_list<std::string_view> rows) {
+template <typename Rows>
+std::string WalledMapOf(const Rows& rows) {
     std::string text;
     text += std::string(60, '#') + "\n";
     int y = 1;
@@ -35,5 +37,9 @@ inline std::string WalledMap(std::initializer_list<std::string_view> rows) {
     text += std::string(60, '#') + "\n";
     return text;
 }
+inline std::string WalledMap(std::initializer_list<std::string_view> rows) {
+    return WalledMapOf(rows);
+}
+inline std::string WalledMap(const std::vector<std::string>& rows) { return WalledMapOf(rows); }
 
 }  // namespace delvaro::testing

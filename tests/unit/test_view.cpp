@@ -190,6 +190,35 @@ TEST(PauseNotice, ComesWithThePlayersPauseAndGoesWithTheClock) {
     EXPECT_FALSE(f.PauseNotice.Visible);
 }
 
+// The notice stands along the field's top edge, and moves to the bottom edge rather than
+// cover a player who stands up there.
+TEST(PauseNotice, NeverCoversThePlayersCell) {
+    auto overlaps = [](IRect a, IRect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    struct Case {
+        ViewKind view;
+        int row;  // the player's row in a map of P in column 1
+        bool atTop;
+    };
+    for (const Case c : {Case{ViewKind::Edges, 1, false}, Case{ViewKind::Edges, 12, true},
+                         Case{ViewKind::Centred, 1, true}}) {
+        FormFixture fx;
+        TForm1& f = fx.f();
+        f.View = c.view;
+        std::vector<std::string> rows(c.row - 1, "::");
+        rows.push_back("P:");
+        StartTextLevel(f, WalledMap(rows));
+        f.FormKeyDown(VK_PAUSE, {});
+        ASSERT_TRUE(f.PauseNotice.Visible);
+        const IRect notice = f.ScreenRect(f.PauseNotice), player = f.PlayerCellOnScreen();
+        EXPECT_FALSE(overlaps(notice, player)) << "row " << c.row;
+        EXPECT_EQ(notice.y < f.Height / 2, c.atTop) << "row " << c.row;
+        EXPECT_GE(notice.y, f.Panel1.Height);
+        EXPECT_LE(notice.y + notice.h, f.Height);
+    }
+}
+
 // ---- the title screen after a game ------------------------------------------------
 
 void ExpectTitleScreen(const TForm1& f) {
