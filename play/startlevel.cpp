@@ -16,21 +16,10 @@ void WipeWorld(WorldState& w) {
     w.GridHash = EmptyGridHash();
     for (auto& table : w.RestingAt)
         for (uint16_t& at : table) at = 0;
-    w.BlastQueueA.Clear();
-    w.BlastQueueB.Clear();
-    w.BombTable.Clear();
-    w.DiamondTable.Clear();
-    w.StoneTable.Clear();
-    for (int i = 0; i < SlotCapacity; ++i) {
-        w.BombFalling[i] = 0;
-        w.DiamondFalling[i] = 0;
-        w.StoneFalling[i] = 0;
-    }
-    w.YellowEnemyTable.Clear();
-    w.OliveEnemyTable.Clear();
-    for (int i = 0; i < SlotCapacity; ++i) {
-        w.YellowHeading[i] = HeadingUp;
-        w.OliveHeading[i] = HeadingUp;
+    for (const ObjectTableInfo& info : ObjectTables) {
+        (w.*info.table).Clear();
+        if (uint8_t* perSlot = PerSlotOf(w, info))
+            for (int i = 0; i < SlotCapacity; ++i) perSlot[i] = info.perSlotAtStart;
     }
 }
 

@@ -159,4 +159,32 @@ struct WorldState {
     ObjectTable& OtherBlastQueue() { return BlastPhase == 1 ? BlastQueueB : BlastQueueA; }
 };
 
+// The seven object tables, in the one order every list of them uses (the wipe, the dump
+// of the objects, the solver's snapshots): each with its name, its byte per slot (a
+// falling object's motion flag, an enemy's heading, or none for a blast queue), what
+// that byte is at a level's start, and for a falling table its row of RestingAt.
+struct ObjectTableInfo {
+    const char* name;
+    ObjectTable WorldState::*table;
+    uint8_t (WorldState::*perSlot)[SlotCapacity];
+    uint8_t perSlotAtStart;
+    int resting;  // FallingKindIndex, or -1 for a table that does not fall
+};
+inline constexpr ObjectTableInfo ObjectTables[] = {
+    {"bomb", &WorldState::BombTable, &WorldState::BombFalling, 0, FallingBombs},
+    {"diamond", &WorldState::DiamondTable, &WorldState::DiamondFalling, 0, FallingDiamonds},
+    {"stone", &WorldState::StoneTable, &WorldState::StoneFalling, 0, FallingStones},
+    {"yellow", &WorldState::YellowEnemyTable, &WorldState::YellowHeading, HeadingUp, -1},
+    {"olive", &WorldState::OliveEnemyTable, &WorldState::OliveHeading, HeadingUp, -1},
+    {"blastA", &WorldState::BlastQueueA, nullptr, 0, -1},
+    {"blastB", &WorldState::BlastQueueB, nullptr, 0, -1},
+};
+// A table's byte per slot in W, or nullptr.
+inline uint8_t* PerSlotOf(WorldState& w, const ObjectTableInfo& info) {
+    return info.perSlot ? (w.*info.perSlot) : nullptr;
+}
+inline const uint8_t* PerSlotOf(const WorldState& w, const ObjectTableInfo& info) {
+    return info.perSlot ? (w.*info.perSlot) : nullptr;
+}
+
 }  // namespace delvaro

@@ -152,13 +152,8 @@ void SimRunner::DumpObjects() {
             out_ << '\n';
         }
     };
-    table("bomb", w.BombTable, w.BombFalling);
-    table("diamond", w.DiamondTable, w.DiamondFalling);
-    table("stone", w.StoneTable, w.StoneFalling);
-    table("yellow", w.YellowEnemyTable, w.YellowHeading);
-    table("olive", w.OliveEnemyTable, w.OliveHeading);
-    table("blastA", w.BlastQueueA, nullptr);
-    table("blastB", w.BlastQueueB, nullptr);
+    for (const ObjectTableInfo& info : ObjectTables)
+        table(info.name, w.*info.table, PerSlotOf(w, info));
 }
 
 // The sound cues since the last `cues` (or since the start), on one line, then forgotten.

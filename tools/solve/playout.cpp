@@ -3,6 +3,7 @@
 #include "tools/solve/playout.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace delvaro::solve {
 
@@ -35,21 +36,21 @@ constexpr KeyOfAction Keys[ActionCount] = {
     {VK_DOWN, {false, true, false}, "key Down ctrl"},
 };
 
-// The tables in a fixed order, each with its per-slot byte (or none).
+// The tables in their fixed order, each with its byte per slot (or none).
 struct TableRef {
     ObjectTable* table;
     uint8_t* perSlot;
+    int resting;  // its row of RestingAt, or -1
 };
 
+constexpr int TableCount = static_cast<int>(std::size(ObjectTables));
+
 int Tables(WorldState& w, TableRef* refs) {
-    refs[0] = {&w.BombTable, w.BombFalling};
-    refs[1] = {&w.DiamondTable, w.DiamondFalling};
-    refs[2] = {&w.StoneTable, w.StoneFalling};
-    refs[3] = {&w.YellowEnemyTable, w.YellowHeading};
-    refs[4] = {&w.OliveEnemyTable, w.OliveHeading};
-    refs[5] = {&w.BlastQueueA, nullptr};
-    refs[6] = {&w.BlastQueueB, nullptr};
-    return 7;
+    for (int t = 0; t < TableCount; ++t) {
+        const ObjectTableInfo& info = ObjectTables[t];
+        refs[t] = {&(w.*info.table), PerSlotOf(w, info), info.resting};
+    }
+    return TableCount;
 }
 
 struct Reader {
@@ -216,12 +217,13 @@ void Playout::Save(Snapshot& s) const {
     WorldState& w = form_->World;
     const int32_t scalars[] = {w.BlastPhase, w.MovedThisTick, w.PlayerX,    w.PlayerY,  Lives(),
                                Bombs(),      DiamondsLeft(),  YellowLeft(), OliveLeft()};
-    TableRef refs[7];
+    TableRef refs[TableCount];
     const int n = Tables(w, refs);
     size_t total = sizeof w.Grid + sizeof scalars + sizeof w.GridHash + sizeof w.ChangedRows;
     for (int t = 0; t < n; ++t)
         total += sizeof(int32_t) + (sizeof(Slot) + (refs[t].perSlot ? 1 : 0)) * refs[t].table->High;
-    for (int t = 0; t < 3; ++t) total += sizeof(uint16_t) * refs[t].table->High;
+    for (int t = 0; t < n; ++t)
+        if (refs[t].resting >= 0) total += sizeof(uint16_t) * refs[t].table->High;
     // A buffer used before usually has the size already: nothing to fill.
     if (s.bytes.size() != total) s.bytes.resize(total);
     uint8_t* at = s.bytes.data();
@@ -239,7 +241,9 @@ void Playout::Save(Snapshot& s) const {
     }
     put(&w.GridHash, sizeof w.GridHash);
     put(w.ChangedRows, sizeof w.ChangedRows);
-    for (int t = 0; t < 3; ++t) put(w.RestingAt[t], sizeof(uint16_t) * refs[t].table->High);
+    for (int t = 0; t < n; ++t)
+        if (refs[t].resting >= 0)
+            put(w.RestingAt[refs[t].resting], sizeof(uint16_t) * refs[t].table->High);
 }
 
 void Playout::Restore(const Snapshot& s) {
@@ -256,7 +260,7 @@ void Playout::Restore(const Snapshot& s) {
         const int value = r.Int();
         if (TForm1::ReadCounter(*label) != value) f.WriteCounter(*label, value);
     }
-    TableRef refs[7];
+    TableRef refs[TableCount];
     const int n = Tables(w, refs);
     for (int t = 0; t < n; ++t) {
         ObjectTable& table = *refs[t].table;
@@ -264,8 +268,10 @@ void Playout::Restore(const Snapshot& s) {
         // Slots this state never used are free in it.
         for (int i = high; i < table.High; ++i) {
             table.Slots[i] = Slot{-1, -1};
-            if (refs[t].perSlot && t < 3) refs[t].perSlot[i] = 0;
-            if (t < 3) w.RestingAt[t][i] = 0;
+            if (refs[t].resting >= 0) {
+                refs[t].perSlot[i] = 0;
+                w.RestingAt[refs[t].resting][i] = 0;
+            }
         }
         table.High = high;
         r.Take(table.Slots, sizeof(Slot) * high);
@@ -273,7 +279,9 @@ void Playout::Restore(const Snapshot& s) {
     }
     r.Take(&w.GridHash, sizeof w.GridHash);
     r.Take(w.ChangedRows, sizeof w.ChangedRows);
-    for (int t = 0; t < 3; ++t) r.Take(w.RestingAt[t], sizeof(uint16_t) * refs[t].table->High);
+    for (int t = 0; t < n; ++t)
+        if (refs[t].resting >= 0)
+            r.Take(w.RestingAt[refs[t].resting], sizeof(uint16_t) * refs[t].table->High);
     w.GameHalted = 0;
     f.SetClock(true);
 }
@@ -286,12 +294,12 @@ uint64_t Playout::Hash() const {
     Lanes lanes;
     const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
     lanes.Add(scalars, sizeof scalars);
-    TableRef refs[7];
+    TableRef refs[TableCount];
     const int n = Tables(w, refs);
     for (int t = 0; t < n; ++t) {
         const ObjectTable& table = *refs[t].table;
         lanes.Add(&table.High, sizeof table.High);
-        if (t >= 3) lanes.Add(table.Slots, sizeof(Slot) * table.High);
+        if (refs[t].resting < 0) lanes.Add(table.Slots, sizeof(Slot) * table.High);
         if (refs[t].perSlot) lanes.Add(refs[t].perSlot, table.High);
     }
     return Mix(lanes.Value(), w.GridHash);
@@ -303,7 +311,7 @@ uint64_t Playout::WholeHash() const {
     lanes.Add(w.Grid, sizeof w.Grid);
     const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
     lanes.Add(scalars, sizeof scalars);
-    TableRef refs[7];
+    TableRef refs[TableCount];
     const int n = Tables(w, refs);
     for (int t = 0; t < n; ++t) {
         const ObjectTable& table = *refs[t].table;
