@@ -88,11 +88,12 @@ void TForm1::ShowLoadingDisplay() {
 // column; a map without a start puts the player at column 1, row 1.
 void TForm1::ReadLevelPicture() {
     World.PlayerX = -1;
+    const MapCell start = StartOfMap(LevelPicture);
     Gauge1.Progress = 0;
     Gauge1.MaxValue = GridColumns;
     loadingField_ = true;
     for (int x = 0; x < GridColumns; ++x) {
-        for (int y = 0; y < GridRows; ++y) PlaceCell(x, y);
+        for (int y = 0; y < GridRows; ++y) PlaceCell(x, y, start);
         SetGaugeProgress(x);
     }
     if (World.PlayerX == -1) {
@@ -105,7 +106,7 @@ void TForm1::ReadLevelPicture() {
 
 // One cell of the map: its kind in the grid, an object in its table, a thing to do in
 // its counter, and its tile on the field.
-void TForm1::PlaceCell(int x, int y) {
+void TForm1::PlaceCell(int x, int y, MapCell start) {
     WorldState& w = World;
     const int32_t px = x * CellSize, py = y * CellSize;
     const Colour colour = LevelPicture.At(x, y);
@@ -126,7 +127,7 @@ void TForm1::PlaceCell(int x, int y) {
             AddToCounter(Label11, 1);
             break;
         case Player:
-            if (w.PlayerX == -1) {
+            if (MapCell{x, y} == start) {
                 w.PlayerX = px;
                 w.PlayerY = py;
             } else {

@@ -16,6 +16,7 @@
 #include "ui/tiles.h"
 #include "ui/view.h"
 #include "world/level_files.h"
+#include "world/map_facts.h"
 #include "world/map_picture.h"
 #include "world/world_state.h"
 
@@ -219,7 +220,7 @@ private:
     void ShowLoadingDisplay();
     bool LoadLevelPicture();
     void ReadLevelPicture();
-    void PlaceCell(int x, int y);
+    void PlaceCell(int x, int y, MapCell start);
     void ShowLevel();
     // The steps of an arrow key.
     void ArrowKey(uint16_t Key, ShiftState Shift);

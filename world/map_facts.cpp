@@ -30,4 +30,11 @@ MapFacts FactsOfMap(const MapPicture& map) {
     return f;
 }
 
+MapCell StartOfMap(const MapPicture& map) {
+    for (int x = 0; x < GridColumns; ++x)
+        for (int y = 0; y < GridRows; ++y)
+            if (KindOfColour(map.At(x, y)) == Player) return {x, y};
+    return {-1, -1};
+}
+
 }  // namespace delvaro

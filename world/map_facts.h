@@ -36,6 +36,11 @@ struct MapFacts {
 
 MapFacts FactsOfMap(const MapPicture& map);
 
+// The player's start: the first lime cell found column by column, top to bottom, as the
+// level start reads the map; every other lime cell is an empty tunnel. (-1, -1) when the
+// map has none (the game then puts the player at (1, 1)).
+MapCell StartOfMap(const MapPicture& map);
+
 // True when (x, y) is on the edge of the grid.
 constexpr bool OnRing(int x, int y) {
     return x == 0 || y == 0 || x == GridColumns - 1 || y == GridRows - 1;

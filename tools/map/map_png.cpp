@@ -13,6 +13,7 @@
 #include "ui/tiles.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
+#include "world/map_facts.h"
 #include "world/map_text.h"
 
 namespace delvaro {
@@ -103,24 +104,19 @@ bool EncodePng(std::vector<uint8_t>* out, const std::vector<uint8_t>& rgb) {
 
 void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<uint32_t>& pixels) {
     pixels.assign(static_cast<size_t>(MapPictureWidth) * MapPictureHeight, 0);
-    bool started = false;
-    // Column by column, top to bottom, as the level start reads the map: the first start
-    // found is the player's.
+    const MapCell start = StartOfMap(map);
     for (int x = 0; x < GridColumns; ++x) {
         for (int y = 0; y < GridRows; ++y) {
             CellKind kind = KindOfColour(map.At(x, y));
-            if (kind == Player) {
-                // A second start is an empty tunnel.
-                if (started) kind = Empty;
-                started = true;
-            }
+            // A second start is an empty tunnel.
+            if (kind == Player && !(MapCell{x, y} == start)) kind = Empty;
             const TilePos tile = TileOfKind(kind);
             // An empty cell is painted plain black, whatever the black tile holds.
             if (map.At(x, y) == ClBlack) continue;
             DrawTile(atlas, tile, x, y, pixels);
         }
     }
-    if (!started) DrawTile(atlas, TilePlayerDown, 1, 1, pixels);
+    if (start.x < 0) DrawTile(atlas, TilePlayerDown, 1, 1, pixels);
 }
 
 int MapToPng(const char* file, const char* outPath) {

@@ -18,6 +18,7 @@
 #include "tools/solve/seen_set.h"
 
 #include "world/bmp_reader.h"
+#include "world/map_facts.h"
 
 namespace delvaro::solve {
 
@@ -382,10 +383,7 @@ bool HasStart(const MapSource& source) {
     if (ReadMapBitmap(source.bitmap.data(), source.bitmap.size(), source.bitmap.size(), map) !=
         BmpStatus::Ok)
         return true;  // the game's own refusal follows
-    for (int y = 0; y < GridRows; ++y)
-        for (int x = 0; x < GridColumns; ++x)
-            if (map.At(x, y) == ClLime) return true;
-    return false;
+    return StartOfMap(map).x >= 0;
 }
 
 // Every diamond and enemy left, in the setting's order (nearest first by the distance
