@@ -1,7 +1,7 @@
 # Turns binary files into one C++ source of byte arrays (run with cmake -P).
 # -DOUT=file.cpp -DFILES="name=path|name=path|..."
-# With -DTABLE=T every name is T_N (N a number), and the source also gets the list of them:
-# T_count entries of T_numbers (each N), T_data and T_sizes.
+# With -DTABLE=T the entries named T_N (N a number) also make a list: T_count entries of
+# T_numbers (each N), T_data and T_sizes.
 set(body "// Generated at build time from the files in assets/; do not edit.\n#include <cstddef>\n#include <cstdint>\n\nnamespace delvaro::embedded {\n")
 string(REPLACE "|" ";" entries "${FILES}")
 foreach(entry IN LISTS entries)
@@ -20,7 +20,9 @@ foreach(entry IN LISTS entries)
   string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
   string(APPEND body "extern const uint8_t ${name}[];\nextern const size_t ${name}_size;\nalignas(16) const uint8_t ${name}[${size} + 1] = {\n${bytes}0};\nconst size_t ${name}_size = ${size};\n\n")
 endforeach()
-if(TABLE)
+# -DTABLE may name several tables, "a,b": each takes the entries named after it.
+string(REPLACE "," ";" tables "${TABLE}")
+foreach(table IN LISTS tables)
   set(numbers "")
   set(datas "")
   set(sizes "")
@@ -28,19 +30,22 @@ if(TABLE)
   foreach(entry IN LISTS entries)
     string(REPLACE "=" ";" parts "${entry}")
     list(GET parts 0 name)
-    string(REGEX REPLACE "^${TABLE}_" "" number "${name}")
+    if(NOT name MATCHES "^${table}_[0-9]+$")
+      continue()
+    endif()
+    string(REGEX REPLACE "^${table}_" "" number "${name}")
     string(APPEND numbers "${number}, ")
     string(APPEND datas "${name}, ")
     string(APPEND sizes "${name}_size, ")
     math(EXPR count "${count} + 1")
   endforeach()
-  string(APPEND body "extern const int ${TABLE}_count;\nextern const int ${TABLE}_numbers[];\n"
-    "extern const uint8_t* const ${TABLE}_data[];\nextern const size_t ${TABLE}_sizes[];\n"
-    "const int ${TABLE}_count = ${count};\n"
-    "const int ${TABLE}_numbers[] = {${numbers}0};\n"
-    "const uint8_t* const ${TABLE}_data[] = {${datas}nullptr};\n"
-    "const size_t ${TABLE}_sizes[] = {${sizes}0};\n\n")
-endif()
+  string(APPEND body "extern const int ${table}_count;\nextern const int ${table}_numbers[];\n"
+    "extern const uint8_t* const ${table}_data[];\nextern const size_t ${table}_sizes[];\n"
+    "const int ${table}_count = ${count};\n"
+    "const int ${table}_numbers[] = {${numbers}0};\n"
+    "const uint8_t* const ${table}_data[] = {${datas}nullptr};\n"
+    "const size_t ${table}_sizes[] = {${sizes}0};\n\n")
+endforeach()
 string(APPEND body "}  // namespace delvaro::embedded\n")
 file(WRITE "${OUT}.tmp" "${body}")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
