@@ -119,13 +119,12 @@ void TForm1::PlaceCell(int x, int y, MapCell start) {
             AddToCounter(Label2, 1);
             break;
         case YellowEnemy:
-            Record(w.YellowEnemyTable, w.YellowHeading, HeadingUp, px, py);
-            AddToCounter(Label10, 1);
+        case OliveEnemy: {
+            const EnemyKindInfo& enemy = EnemyOfCell(kind);
+            Record(w.*enemy.table, w.*enemy.heading, HeadingUp, px, py);
+            AddToCounter(this->*enemy.counter, 1);
             break;
-        case OliveEnemy:
-            Record(w.OliveEnemyTable, w.OliveHeading, HeadingUp, px, py);
-            AddToCounter(Label11, 1);
-            break;
+        }
         case Player:
             if (MapCell{x, y} == start) {
                 w.PlayerX = px;

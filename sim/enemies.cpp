@@ -5,34 +5,22 @@ namespace delvaro {
 
 namespace {
 
-// Yellow enemies turn clockwise (down, left, up, right), olive ones anticlockwise
-// (down, right, up, left).
-uint8_t NextHeading(EnemyKind kind, uint8_t heading) {
-    if (kind == EnemyKind::Yellow) {
-        switch (heading) {
-            case HeadingDown: return HeadingLeft;
-            case HeadingLeft: return HeadingUp;
-            case HeadingUp: return HeadingRight;
-            default: return HeadingDown;
-        }
-    }
-    switch (heading) {
-        case HeadingDown: return HeadingRight;
-        case HeadingRight: return HeadingUp;
-        case HeadingUp: return HeadingLeft;
-        default: return HeadingDown;
-    }
+// The heading a blocked enemy tries next, in its kind's order of turns.
+uint8_t NextHeading(const EnemyKindInfo& enemy, uint8_t heading) {
+    for (int i = 0; i < 3; ++i)
+        if (enemy.turns[i] == heading) return enemy.turns[i + 1];
+    return enemy.turns[0];
 }
 
 }  // namespace
 
 bool TForm1::EnemyPhase(EnemyKind kind) {
     WorldState& w = World;
-    const bool yellow = kind == EnemyKind::Yellow;
-    ObjectTable& table = yellow ? w.YellowEnemyTable : w.OliveEnemyTable;
-    uint8_t* heading = yellow ? w.YellowHeading : w.OliveHeading;
-    const CellKind cellKind = yellow ? YellowEnemy : OliveEnemy;
-    const int tileRow = yellow ? TileYellowDown.y : TileOliveDown.y;
+    const EnemyKindInfo& enemy = InfoOf(kind);
+    ObjectTable& table = w.*enemy.table;
+    uint8_t* heading = w.*enemy.heading;
+    const CellKind cellKind = enemy.cell;
+    const int tileRow = enemy.tileRow;
 
     for (int slot = 0; slot < table.High; ++slot) {
         if (table.Slots[slot].X < 0) continue;
@@ -56,7 +44,7 @@ bool TForm1::EnemyPhase(EnemyKind kind) {
         if (target != Empty) {
             // Blocked: show the direction just tried, and turn for the next tick.
             DrawTile(facing, x, y);
-            heading[slot] = NextHeading(kind, h);
+            heading[slot] = NextHeading(enemy, h);
             continue;
         }
         table.Slots[slot] = Slot{tx, ty};

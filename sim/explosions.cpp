@@ -37,10 +37,10 @@ bool TForm1::exploy(int32_t X, int32_t Y) {
             case Stone: w.StoneTable.Remove(cx, cy); break;
             case YellowEnemy:
             case OliveEnemy: {
-                const bool yellow = kind == YellowEnemy;
-                AddToCounter(yellow ? Label10 : Label11, -1);
+                const EnemyKindInfo& enemy = EnemyOfCell(kind);
+                AddToCounter(this->*enemy.counter, -1);
                 platform_.Cue(SoundCue::EnemyKilled);
-                (yellow ? w.YellowEnemyTable : w.OliveEnemyTable).Remove(cx, cy);
+                (w.*enemy.table).Remove(cx, cy);
                 if (win_check()) return true;
                 break;
             }

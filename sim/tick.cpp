@@ -96,11 +96,11 @@ LevelFlow TForm1::FallingPass(ObjectTable& table, uint8_t* falling, CellKind kin
                 switch (below) {
                     case YellowEnemy:
                     case OliveEnemy: {
-                        const bool yellow = below == YellowEnemy;
-                        AddToCounter(yellow ? Label10 : Label11, -1);
+                        const EnemyKindInfo& enemy = EnemyOfCell(below);
+                        AddToCounter(this->*enemy.counter, -1);
                         platform_.Cue(SoundCue::EnemyKilled);
                         if (win_check()) return LevelFlow::Ended;
-                        (yellow ? w.YellowEnemyTable : w.OliveEnemyTable).Remove(x, y + CellSize);
+                        (w.*enemy.table).Remove(x, y + CellSize);
                         MoveObject(table, falling, slot, kind, x, y, x, y + CellSize, crushTile);
                         break;
                     }

@@ -239,4 +239,40 @@ private:
     bool loadingField_ = false;
 };
 
+// The two kinds of enemy, in the order they move in a tick: the cell kind, the table and
+// the headings, the counter of those left, the row of their tiles in the atlas (facing
+// down, right, up, left) and their turns when blocked: after each of the first three
+// headings comes the next, after anything else the first.
+struct EnemyKindInfo {
+    EnemyKind kind;
+    CellKind cell;
+    ObjectTable WorldState::*table;
+    uint8_t (WorldState::*heading)[SlotCapacity];
+    TLabel TForm1::*counter;
+    int tileRow;
+    uint8_t turns[4];
+};
+inline constexpr EnemyKindInfo EnemyKinds[] = {
+    // Yellow enemies turn clockwise, olive ones anticlockwise.
+    {EnemyKind::Yellow,
+     YellowEnemy,
+     &WorldState::YellowEnemyTable,
+     &WorldState::YellowHeading,
+     &TForm1::Label10,
+     TileYellowDown.y,
+     {HeadingDown, HeadingLeft, HeadingUp, HeadingRight}},
+    {EnemyKind::Olive,
+     OliveEnemy,
+     &WorldState::OliveEnemyTable,
+     &WorldState::OliveHeading,
+     &TForm1::Label11,
+     TileOliveDown.y,
+     {HeadingDown, HeadingRight, HeadingUp, HeadingLeft}},
+};
+constexpr const EnemyKindInfo& InfoOf(EnemyKind kind) { return EnemyKinds[static_cast<int>(kind)]; }
+// The enemy kind of a cell that holds an enemy.
+constexpr const EnemyKindInfo& EnemyOfCell(CellKind cell) {
+    return EnemyKinds[1].cell == cell ? EnemyKinds[1] : EnemyKinds[0];
+}
+
 }  // namespace delvaro
