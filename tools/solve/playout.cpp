@@ -112,16 +112,23 @@ int ActionDirection(Action action) {
 }
 
 // The scripted platform, except that a box ends the step it appears in, and an external
-// map is served from memory as "level1.bmp".
-class Playout::Platform : public ScriptedPlatform {
+// map is served from memory as "level1.bmp". Whether the box tells of a won level or a
+// lost life is what the rules cued just before it.
+class Playout::StepPlatform : public ScriptedPlatform {
 public:
     std::vector<uint8_t> bitmap;
     std::string lastMessage;
     bool throwing = true;  // a box is thrown out of the rules; else it only sets `over`
     bool over = false, won = false;
+    bool wonCued = false;  // the last outcome the rules cued was a won level or game
 
+    void Cue(SoundCue cue) override {
+        if (cue == SoundCue::LevelWon || cue == SoundCue::GameWon) wonCued = true;
+        if (cue == SoundCue::LifeLost || cue == SoundCue::GameLost) wonCued = false;
+    }
     void ShowMessage(std::string_view text) override {
-        won = text.rfind("Поздравляю", 0) == 0;
+        won = wonCued;
+        wonCued = false;
         over = true;
         if (throwing) {
             lastMessage = std::string(text);
@@ -141,7 +148,7 @@ public:
     }
 };
 
-Playout::Playout(Path path) : platform_(std::make_unique<Platform>()), path_(path) {}
+Playout::Playout(Path path) : platform_(std::make_unique<StepPlatform>()), path_(path) {}
 Playout::~Playout() = default;
 
 bool Playout::Start(const MapSource& source, std::string* message) {
@@ -177,7 +184,7 @@ StepResult Playout::Step(Action action) {
     TForm1& f = *form_;
     wonOnKey_ = false;
     if (path_ == Path::Fast) {
-        Platform& p = *platform_;
+        StepPlatform& p = *platform_;
         p.over = false;
         if (action != Action::Wait) {
             const KeyOfAction& k = Keys[static_cast<int>(action)];

@@ -94,8 +94,8 @@ public:
     bool WonOnKey() const { return wonOnKey_; }
 
 private:
-    class Platform;
-    std::unique_ptr<Platform> platform_;
+    class StepPlatform;
+    std::unique_ptr<StepPlatform> platform_;
     std::unique_ptr<TForm1> form_;
     uint64_t ticks_ = 0;
     bool wonOnKey_ = false;
