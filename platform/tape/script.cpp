@@ -174,6 +174,41 @@ bool ParseDump(const Words& w, SimCommand* c, std::string* error) {
     return NoMoreWords(w, 2, error);
 }
 
+bool ParseCues(const Words& w, SimCommand* c, std::string* error) {
+    c->kind = SimCommand::Kind::Cues;
+    return NoMoreWords(w, 1, error);
+}
+
+bool ParseClose(const Words& w, SimCommand* c, std::string* error) {
+    c->kind = SimCommand::Kind::Close;
+    return NoMoreWords(w, 1, error);
+}
+
+// Every command of a script: its name, how it is written and what it does (for --help),
+// and its reader.
+struct CommandInfo {
+    std::string_view name;
+    std::string_view form;
+    std::string_view meaning;
+    bool (*parse)(const Words& w, SimCommand* c, std::string* error);
+};
+
+constexpr CommandInfo Commands[] = {
+    {"screen", "screen W H", "the screen size (1024 768 unless given), first only", ParseScreen},
+    {"start", "start N [external]", "a new game at built-in level N, or from levelN.bmp",
+     ParseStart},
+    {"firstlevel", "firstlevel N", "the built-in level every new game of Enter starts at",
+     ParseFirstLevel},
+    {"bombs", "bombs N", "the player's bombs in the game in progress, 0 to 99", ParseBombs},
+    {"key", "key NAME [ctrl] [shift] [alt]", "Enter Esc F2 Pause Left Right Up Down", ParseKey},
+    {"answer", "answer yes|no", "the answer to the next question", ParseAnswer},
+    {"tick", "tick [N]", "N intervals of the 150 ms clock", ParseTick},
+    {"focus", "focus lost|gained", "the window loses or gains the focus", ParseFocus},
+    {"close", "close", "the window is closed; the run ends", ParseClose},
+    {"dump", "dump [objects]", "print the state, or the object tables", ParseDump},
+    {"cues", "cues", "print the sound cues since the last cues, on one line", ParseCues},
+};
+
 }  // namespace
 
 bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* error) {
@@ -182,24 +217,19 @@ bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* er
     const Words w = SplitWords(line);
     if (w.empty() || w[0].front() == '#') return true;
     const std::string_view name = w[0];
-    if (name == "screen") return ParseScreen(w, command, error);
-    if (name == "start") return ParseStart(w, command, error);
-    if (name == "firstlevel") return ParseFirstLevel(w, command, error);
-    if (name == "bombs") return ParseBombs(w, command, error);
-    if (name == "key") return ParseKey(w, command, error);
-    if (name == "answer") return ParseAnswer(w, command, error);
-    if (name == "tick") return ParseTick(w, command, error);
-    if (name == "focus") return ParseFocus(w, command, error);
-    if (name == "dump") return ParseDump(w, command, error);
-    if (name == "cues") {
-        command->kind = SimCommand::Kind::Cues;
-        return NoMoreWords(w, 1, error);
-    }
-    if (name == "close") {
-        command->kind = SimCommand::Kind::Close;
-        return NoMoreWords(w, 1, error);
-    }
+    for (const CommandInfo& info : Commands)
+        if (name == info.name) return info.parse(w, command, error);
     return Fails(error, "unknown command " + Quoted(name));
+}
+
+std::string SimCommandsHelp() {
+    std::string s;
+    for (const CommandInfo& info : Commands) {
+        std::string line = "  " + std::string(info.form);
+        line.resize(line.size() < 24 ? 24 : line.size() + 3, ' ');
+        s += line + std::string(info.meaning) + "\n";
+    }
+    return s;
 }
 
 std::string EscapeText(std::string_view text, bool quoted) {

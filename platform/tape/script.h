@@ -48,6 +48,9 @@ constexpr int32_t MaxScriptBombs = 99;
 // returns false and sets *error to what is wrong, without the line number.
 bool ParseSimCommand(std::string_view line, SimCommand* command, std::string* error);
 
+// One line for each command a script may hold, as --help lists them.
+std::string SimCommandsHelp();
+
 // The script's name of a key the game reads ("Enter", "Left", ...); empty for any other.
 std::string_view SimKeyName(uint16_t key);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_platform.h"
+#include "platform/tape/script.h"
 #include "tools/sim/runner.h"
 
 namespace delvaro {
@@ -257,3 +258,18 @@ TEST(ScriptedPlatformBoxes, CountsEveryBoxAndHoldsTheLastFew) {
 
 }  // namespace
 }  // namespace delvaro
+
+// --help lists the commands from the reader's own table: each one it names is read, and
+// each line of a sample script is among them.
+TEST(SimRunner, HelpListsEveryCommandTheReaderKnows) {
+    const std::string help = "\n" + delvaro::SimCommandsHelp();
+    for (const char* line :
+         {"screen 800 600", "start 1", "firstlevel 2", "bombs 3", "key Left", "answer yes",
+          "tick 2", "focus lost", "close", "dump objects", "cues"}) {
+        delvaro::SimCommand c;
+        std::string error;
+        EXPECT_TRUE(delvaro::ParseSimCommand(line, &c, &error)) << line << ": " << error;
+        const std::string name = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name;
+    }
+}

@@ -8,31 +8,25 @@
 
 #include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/tape/script.h"
 #include "tools/sim/runner.h"
 
 namespace {
 
 constexpr std::string_view Program = "delvaro-sim";
 
-constexpr const char* Usage =
-    "usage: delvaro-sim [SCRIPT]   (the script is read from standard input without one)\n"
-    "       delvaro-sim --help | --version\n"
-    "\n"
-    "Plays a script of keys and clock ticks against the game, with no window, and\n"
-    "prints what happens. One command a line; '#' starts a comment line:\n"
-    "  screen W H            the screen size (1024 768 unless given), first only\n"
-    "  start N [external]    a new game at built-in level N, or from levelN.bmp\n"
-    "  bombs N               the player's bombs in the game in progress, 0 to 99\n"
-    "  key NAME [ctrl] [shift] [alt]   Enter Esc F2 Pause Left Right Up Down\n"
-    "  answer yes|no         the answer to the next question\n"
-    "  tick [N]              N intervals of the 150 ms clock\n"
-    "  focus lost|gained     the window loses or gains the focus\n"
-    "  close                 the window is closed; the run ends\n"
-    "  dump [objects]        print the state, or the object tables\n"
-    "  cues                  print the sound cues since the last cues, on one line\n"
-    "\n"
-    "Exit status: 0 the run ended, 2 a bad line or a script that cannot be read,\n"
-    "3 a question with no queued answer.\n";
+// The commands' lines come from the script reader's own table.
+std::string Usage() {
+    return "usage: delvaro-sim [SCRIPT]   (the script is read from standard input without one)\n"
+           "       delvaro-sim --help | --version\n"
+           "\n"
+           "Plays a script of keys and clock ticks against the game, with no window, and\n"
+           "prints what happens. One command a line; '#' starts a comment line:\n" +
+           delvaro::SimCommandsHelp() +
+           "\n"
+           "Exit status: 0 the run ended, 2 a bad line or a script that cannot be read,\n"
+           "3 a question with no queued answer.\n";
+}
 
 // A script is a few kilobytes; the recorded winning runs are under 20.
 constexpr size_t ScriptLimit = 4 << 20;
@@ -42,7 +36,7 @@ int Run(int argc, char** argv) {
     namespace cli = delvaro::cli;
     cli::Arguments args;
     const cli::Outcome scanned =
-        cli::ScanArguments(argc, argv, Program, {}, Usage, std::cout, std::cerr, &args);
+        cli::ScanArguments(argc, argv, Program, {}, Usage(), std::cout, std::cerr, &args);
     if (scanned == cli::Outcome::ExitOk) return 0;
     if (scanned == cli::Outcome::ExitBad) return SimRunner::ExitBadScript;
     if (args.operands.size() > 1) {
