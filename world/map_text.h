@@ -37,4 +37,9 @@ std::vector<uint8_t> EncodeMap4Bit(const MapPicture& map);
 // An uncompressed 24-bit bitmap of the map, bottom-up rows.
 std::vector<uint8_t> EncodeMap24Bit(const MapPicture& map);
 
+// The words of a line of a script or a plan, split at spaces and tabs.
+std::vector<std::string_view> SplitWords(std::string_view line);
+// A decimal number of digits only, from `low` to `high`; false (VALUE untouched) otherwise.
+bool ParseNumber(std::string_view word, int32_t low, int32_t high, int32_t* value);
+
 }  // namespace delvaro

@@ -17,33 +17,7 @@ namespace {
 constexpr int32_t MaxNumber = std::numeric_limits<int32_t>::max();
 constexpr int32_t MaxScreenSide = 32767;
 
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 std::string Quoted(std::string_view word) { return "\"" + EscapeForMessage(word) + "\""; }
-
-// A decimal number of digits only, from `low` to `high`.
-bool ParseNumber(std::string_view word, int32_t low, int32_t high, int32_t* value) {
-    if (word.empty()) return false;
-    int64_t n = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-        if (n > high) return false;
-    }
-    if (n < low) return false;
-    *value = static_cast<int32_t>(n);
-    return true;
-}
 
 struct KeyName {
     std::string_view name;

@@ -8,34 +8,6 @@
 
 namespace delvaro::solve {
 
-namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> w;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) w.push_back(line.substr(start, i - start));
-    }
-    return w;
-}
-
-bool Number(std::string_view word, int high, int* value) {
-    if (word.empty() || word.size() > 3) return false;
-    int n = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > high) return false;
-    *value = n;
-    return true;
-}
-
-}  // namespace
-
 bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error) {
     goals->clear();
     // A UTF-8 byte order mark, as some editors write, is not part of the first line.
@@ -51,7 +23,7 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const size_t hash = line.find('#');
         if (hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = Words(line);
+        const auto w = SplitWords(line);
         if (w.empty()) {
             if (end == text.size()) break;
             continue;
@@ -74,11 +46,11 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
             *error = where + EscapeForMessage(w[0]) + " needs a column and a row";
             return false;
         }
-        if (!Number(w[1], GridColumns - 1, &g.column)) {
+        if (!ParseNumber(w[1], 0, GridColumns - 1, &g.column)) {
             *error = where + "the column must be 0 to 59, found \"" + EscapeForMessage(w[1]) + "\"";
             return false;
         }
-        if (!Number(w[2], GridRows - 1, &g.row)) {
+        if (!ParseNumber(w[2], 0, GridRows - 1, &g.row)) {
             *error = where + "the row must be 0 to 39, found \"" + EscapeForMessage(w[2]) + "\"";
             return false;
         }
