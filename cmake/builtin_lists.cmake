@@ -16,3 +16,24 @@ if(NOT cue_count EQUAL CMAKE_MATCH_1 OR NOT DELVARO_BUILT_IN_LEVELS GREATER 0)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/../world/sound_cue.h ${CMAKE_CURRENT_LIST_DIR}/../assets/embedded.h)
+
+# The rule that embeds each built-in level's winning run found in assets/levels/runs (the H
+# key plays them), into OUT, for the desktop and the browser build alike.
+set(DELVARO_LISTS_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+function(delvaro_embed_winning_runs out)
+  set(run_files "")
+  set(run_depends "")
+  foreach(n RANGE 1 ${DELVARO_BUILT_IN_LEVELS})
+    set(run ${DELVARO_LISTS_ROOT}/assets/levels/runs/level${n}.sim)
+    if(EXISTS ${run})
+      list(APPEND run_files "winning_run_${n}=${run}")
+      list(APPEND run_depends ${run})
+    endif()
+  endforeach()
+  list(JOIN run_files "|" run_arg)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DFILES=${run_arg}" -DTABLE=winning_run
+            -P ${DELVARO_LISTS_ROOT}/cmake/embed.cmake
+    DEPENDS ${run_depends} ${DELVARO_LISTS_ROOT}/cmake/embed.cmake
+    COMMENT "Embedding the levels' winning runs" VERBATIM)
+endfunction()
