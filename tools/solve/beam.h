@@ -1,0 +1,135 @@
+// One sub-goal's beam search over the thirteen actions on the real rules, and what the
+// searches of a portfolio share while they race.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "tools/solve/playout.h"
+#include "tools/solve/seen_set.h"
+#include "tools/solve/solver.h"
+#include "tools/solve/targets.h"
+
+namespace delvaro::solve {
+
+// What the searches of a portfolio share: the win with the fewest states so far (a
+// search that has spent more without winning cannot beat it and stops), the stop of
+// Ctrl+C, and each search's progress for the live line.
+struct Race {
+    std::mutex lock;
+    std::atomic<uint64_t> bound{UINT64_MAX};  // states of the best win so far
+    // Half as long again as the first win took (and a second more): a search slower per
+    // state than the winner gets that long to reach the winner's states before it stops.
+    std::atomic<double> graceUntil{1e300};
+    int winner = -1;
+    std::vector<Progress> progress;  // one a search
+};
+
+// A sub-goal reached: the actions from the search's root, and what the run's comments
+// need to know.
+struct Found {
+    bool ok = false;
+    bool won = false;
+    bool wonOnKey = false;
+    std::vector<Action> path;
+    int idled = 0;  // the ticks at the path's end the player stood still for a wait
+    int32_t diedX = -1, diedY = -1;  // a killed target's last cell
+};
+
+// The search of one portfolio setting, one sub-goal at a time. At each tick every kept
+// state is tried with the thirteen actions; a state that loses a life is dropped, one
+// already seen in this sub-goal's search is dropped, and of the rest the `width` nearest
+// to the goal are kept, no more than a share of them with the player on one cell.
+class BeamSearch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    BeamSearch(Playout& game, const SolveOptions& options, const Setting& setting, Race* race,
+               int index);
+
+    double Elapsed() const;
+    bool TimeUp() const;
+    // Out of time, stopped, or beaten: another search has won with fewer states.
+    bool OutOfTime() const { return TimeUp() || Beaten(); }
+    bool Beaten() const;
+    uint64_t States() const { return states_; }
+
+    // Searches from `root` for the target; on success the playout is left in the state
+    // reached. `patience` scales the setting's ticks without a better state before
+    // giving up.
+    Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1);
+    // Hands this search's progress to the live line, a few times a second.
+    void Report(const Target& t, int depth, bool force = false);
+
+private:
+    struct Kept {
+        uint32_t parent;
+        Action action;
+    };
+    struct Candidate {
+        int score;
+        uint32_t order;
+        uint32_t parent;
+        Action action;
+        uint16_t cell;  // the player's
+    };
+    // How one tick of the search ended.
+    enum class Layer : uint8_t { Goes, Found, Over };
+
+    // The steps of Reach, in the order they run.
+    void Begin(const Snapshot& root, const Target& target, int width, int patience);
+    bool WaitWhereThePlayerStands();
+    bool Stalled(int depth) const;
+    Layer Expand(int depth);
+    bool TryChild(int depth, uint32_t parent, Action action, StepResult step);
+    bool Accept(int depth, uint32_t parent, Action action);
+    void KeepBest(int depth);
+    void Advance();
+    Found Best();
+
+    // What the steps ask of the state the playout is in.
+    bool Done() const;
+    int Score() const;
+    bool Survives();
+    StepResult Idle(int ticks, int* played);
+    uint16_t PlayerCell() const;
+    Found Finish(size_t depth, uint32_t parent, Action last);
+    std::vector<Action> PathTo(size_t depth, uint32_t index, Action last) const;
+
+    // The search as a whole.
+    Playout& game_;
+    const SolveOptions& options_;
+    Setting setting_;
+    Race* race_;
+    int index_;
+    Clock::time_point started_;
+    Clock::time_point lastReport_{};
+    uint64_t states_ = 0;
+    SeenSet visited_;
+    std::vector<uint16_t> perCell_;
+
+    // One sub-goal's search.
+    const Target* target_ = nullptr;
+    int width_ = 0, patience_ = 1;
+    int rootRemaining_ = 0, rootBombs_ = 0;
+    std::vector<int> dist_;  // to the target, from every cell
+    std::vector<Snapshot> frontier_, next_;
+    std::vector<std::vector<Kept>> layers_;
+    std::vector<Candidate> candidates_;
+    uint32_t order_ = 0;
+    Snapshot scratch_, held_;
+    Found found_, reached_;
+    // A way that spends bombs is kept while the search looks a little further for one
+    // that spends fewer: bombs are what the later goals run short of.
+    Found thrifty_;
+    Snapshot thriftyState_;
+    int thriftyBombs_ = 0;
+    int lastDepth_ = 0;
+    // A search that has found no better state for a while is going nowhere.
+    int bestScore_ = 0, bestDepth_ = 0;
+};
+
+}  // namespace delvaro::solve

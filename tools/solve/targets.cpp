@@ -1,0 +1,319 @@
+// The solver's sub-goals read from the map: distances, the targets in a setting's order,
+// states plainly lost, plan goals resolved, and the keys of failed sub-goals.
+#include "tools/solve/targets.h"
+
+#include <algorithm>
+#include <queue>
+#include <random>
+
+#include "world/bmp_reader.h"
+#include "world/map_facts.h"
+
+namespace delvaro::solve {
+
+namespace {
+
+std::string CellName(int column, int row) {
+    return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+}
+
+// What entering a cell costs the player, in ticks, roughly: stones and bombs must be
+// pushed or dropped, soft walls blasted; a hard wall is never passed.
+int EntryCost(uint8_t kind) {
+    switch (kind) {
+        case HardWall: return Unreachable;
+        case Stone:
+        case Bomb: return 6;
+        case SoftWall: return 12;
+        case YellowEnemy:
+        case OliveEnemy: return 3;
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+// Distances from one cell to every other over the grid as it is.
+void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
+    dist.assign(GridCells, Unreachable);
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    dist[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        auto [d, cell] = open.top();
+        open.pop();
+        if (d > dist[cell]) continue;
+        const int column = cell / GridRows, row = cell % GridRows;
+        const int next[4][2] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
+            const int index = CellIndex(n[0] * CellSize, n[1] * CellSize);
+            // Moving from `index` into `cell` costs what `cell` holds.
+            const int cost = EntryCost(w.Grid[cell]);
+            if (cost >= Unreachable && cell != from) continue;
+            const int nd = d + (cell == from ? 1 : cost);
+            if (nd < dist[index]) {
+                dist[index] = nd;
+                open.push({nd, index});
+            }
+        }
+    }
+}
+
+const ObjectTable* TableOf(const WorldState& w, Target::Kind kind) {
+    switch (kind) {
+        case Target::Kind::Diamond: return &w.DiamondTable;
+        case Target::Kind::Yellow: return &w.YellowEnemyTable;
+        case Target::Kind::Olive: return &w.OliveEnemyTable;
+        default: return nullptr;
+    }
+}
+
+std::string NameOf(Target::Kind kind, int x, int y) {
+    const std::string at = " at " + CellName(x / CellSize, y / CellSize);
+    switch (kind) {
+        case Target::Kind::Diamond: return "diamond" + at;
+        case Target::Kind::Yellow: return "yellow" + at;
+        case Target::Kind::Olive: return "olive" + at;
+        case Target::Kind::Crate: return "bomb crate" + at;
+        case Target::Kind::Wait: return "wait" + at;
+        default: return "reach " + CellName(x / CellSize, y / CellSize);
+    }
+}
+
+bool HasStart(const MapSource& source) {
+    if (source.builtIn > 0) return true;
+    MapPicture map;
+    if (ReadMapBitmap(source.bitmap.data(), source.bitmap.size(), source.bitmap.size(), map) !=
+        BmpStatus::Ok)
+        return true;  // the game's own refusal follows
+    return StartOfMap(map).x >= 0;
+}
+
+// Every diamond and enemy left, in the setting's order (nearest first by the distance
+// map from the player, unless the order puts a kind or the top rows first, or shuffles
+// the distances a little). With one bomb or none left, the bomb crates come first: the
+// last bomb may be the one that opens the way to them.
+std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
+                                     uint64_t stateHash) {
+    std::vector<int> dist;
+    DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
+    struct Ranked {
+        int d;
+        int order;
+        Target t;
+    };
+    std::vector<Ranked> ranked;
+    const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
+    std::mt19937_64 shuffle(setting.seed ^ stateHash);
+    int order = 0;
+    for (Target::Kind kind : kinds) {
+        const ObjectTable& table = *TableOf(w, kind);
+        for (int i = 0; i < table.High; ++i) {
+            if (!table.Used(i)) continue;
+            Target t;
+            t.kind = kind;
+            t.slot = i;
+            t.x = table.Slots[i].X;
+            t.y = table.Slots[i].Y;
+            t.anyProgress = true;
+            t.name = NameOf(kind, t.x, t.y);
+            int d = dist[CellIndex(t.x, t.y)];
+            const bool enemy = kind != Target::Kind::Diamond;
+            switch (setting.order) {
+                case TargetOrder::Nearest: break;
+                case TargetOrder::EnemiesFirst:
+                    if (!enemy) d += Unreachable / 2;
+                    break;
+                case TargetOrder::DiamondsFirst:
+                    if (enemy) d += Unreachable / 2;
+                    break;
+                case TargetOrder::TopFirst: d = std::min(d, 4000) + t.y / CellSize * 4000; break;
+                case TargetOrder::Shuffled:
+                    d = std::min(d, 100000) * 4 + static_cast<int>(shuffle() % 40);
+                    break;
+            }
+            ranked.push_back({d, order++, t});
+        }
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.d != b.d ? a.d < b.d : a.order < b.order;
+    });
+    if (bombs <= 1) {
+        std::vector<Ranked> crates;
+        for (int cell = 0; cell < GridCells; ++cell) {
+            if (w.Grid[cell] != BombCrate || dist[cell] >= Unreachable) continue;
+            Target t;
+            t.kind = Target::Kind::Crate;
+            t.x = cell / GridRows * CellSize;
+            t.y = cell % GridRows * CellSize;
+            t.name = NameOf(t.kind, t.x, t.y);
+            crates.push_back({dist[cell], cell, t});
+        }
+        std::stable_sort(crates.begin(), crates.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.d < b.d; });
+        ranked.insert(ranked.begin(), crates.begin(), crates.end());
+    }
+    std::vector<Target> targets;
+    for (Ranked& r : ranked) targets.push_back(std::move(r.t));
+    return targets;
+}
+
+namespace {
+
+// The cells the player could ever get to from where they stand: through everything but
+// hard walls, and soft walls only while there is a bomb anywhere to blast them. With
+// `diagonal` the blasts' reach across a corner counts as well.
+void Reachable(const WorldState& w, bool bombSource, bool diagonal, std::vector<uint8_t>& seen) {
+    seen.assign(GridCells, 0);
+    std::vector<int> open{CellIndex(w.PlayerX, w.PlayerY)};
+    seen[open[0]] = 1;
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        const int column = cell / GridRows, row = cell % GridRows;
+        for (int dc = -1; dc <= 1; ++dc) {
+            for (int dr = -1; dr <= 1; ++dr) {
+                if (dc == 0 && dr == 0) continue;
+                if (dc != 0 && dr != 0 && !diagonal) continue;
+                const int c = column + dc, r = row + dr;
+                if (c < 0 || r < 0 || c >= GridColumns || r >= GridRows) continue;
+                const int next = c * GridRows + r;
+                if (seen[next]) continue;
+                const uint8_t k = w.Grid[next];
+                if (k == HardWall || (k == SoftWall && !bombSource)) continue;
+                seen[next] = 1;
+                open.push_back(next);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// True when the level can no longer be won from this state, for a reason that is plain
+// from the map: a diamond walled off for good, or an enemy that nothing can reach any
+// more (walled off from every blast, or no bomb left anywhere and no stone or diamond
+// on the player's side to drop on it).
+bool PlainlyLost(const WorldState& w, int bombs) {
+    bool bombSource = bombs > 0;
+    for (int cell = 0; cell < GridCells && !bombSource; ++cell)
+        bombSource = w.Grid[cell] == Bomb || w.Grid[cell] == BombCrate;
+    std::vector<uint8_t> near, blastable;
+    Reachable(w, bombSource, false, near);
+    bool dropper = false;
+    for (int cell = 0; cell < GridCells && !dropper; ++cell)
+        dropper = near[cell] && (w.Grid[cell] == Stone || w.Grid[cell] == Diamond);
+    const ObjectTable& diamonds = w.DiamondTable;
+    for (int i = 0; i < diamonds.High; ++i)
+        if (diamonds.Used(i) && !near[CellIndex(diamonds.Slots[i].X, diamonds.Slots[i].Y)])
+            return true;
+    if (bombSource) Reachable(w, bombSource, true, blastable);
+    for (const ObjectTable* t : {&w.YellowEnemyTable, &w.OliveEnemyTable}) {
+        for (int i = 0; i < t->High; ++i) {
+            if (!t->Used(i)) continue;
+            const int cell = CellIndex(t->Slots[i].X, t->Slots[i].Y);
+            if (bombSource ? !blastable[cell] : !(near[cell] && dropper)) return true;
+        }
+    }
+    return false;
+}
+
+std::string WaitName(const Target& t) {
+    const std::string ticks = std::to_string(t.ticks) + (t.ticks == 1 ? " tick" : " ticks");
+    if (t.here) return "wait where the player stands for " + ticks;
+    return NameOf(t.kind, t.x, t.y) + " for " + ticks;
+}
+
+// The goal's object as the level starts: the slot of the diamond or enemy in its cell.
+bool Resolve(const WorldState& w, const Goal& g, Target* t, std::string* error) {
+    const int32_t x = g.column * CellSize, y = g.row * CellSize;
+    t->line = g.line;
+    t->x = x;
+    t->y = y;
+    if (g.kind == Goal::Kind::Reach) {
+        t->kind = Target::Kind::Reach;
+        t->name = NameOf(t->kind, x, y);
+        return true;
+    }
+    if (g.kind == Goal::Kind::Wait) {
+        t->kind = Target::Kind::Wait;
+        t->ticks = g.ticks;
+        t->here = g.here;
+        t->name = WaitName(*t);
+        return true;
+    }
+    const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
+    for (Target::Kind kind : kinds) {
+        if ((kind == Target::Kind::Diamond) != (g.kind == Goal::Kind::Diamond)) continue;
+        const int slot = TableOf(w, kind)->Find(x, y);
+        if (slot >= 0) {
+            t->kind = kind;
+            t->slot = slot;
+            t->name = NameOf(kind, x, y);
+            return true;
+        }
+    }
+    *error = "plan line " + std::to_string(g.line) + ": no " +
+             (g.kind == Goal::Kind::Diamond ? "diamond" : "enemy") + " at " +
+             CellName(g.column, g.row) + " when the level starts";
+    return false;
+}
+
+std::string LeftText(int diamonds, int enemies) {
+    auto plural = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return plural(diamonds, "diamond", "diamonds") + " and " + plural(enemies, "enemy", "enemies") +
+           " left";
+}
+
+std::string OrderName(TargetOrder order) {
+    switch (order) {
+        case TargetOrder::Nearest: return "nearest first";
+        case TargetOrder::EnemiesFirst: return "enemies first";
+        case TargetOrder::DiamondsFirst: return "diamonds first";
+        case TargetOrder::TopFirst: return "top rows first";
+        default: return "shuffled";
+    }
+}
+
+// Which diamonds and enemies are left, bombs held and the player's region: what a failed
+// sub-goal is remembered by.
+uint64_t Situation(const WorldState& w, int bombs) {
+    uint64_t h = 0x51A7u + static_cast<uint64_t>(bombs);
+    for (const ObjectTable* t : {&w.DiamondTable, &w.YellowEnemyTable, &w.OliveEnemyTable})
+        for (int i = 0; i < t->High; ++i)
+            if (t->Used(i))
+                h = (h ^ (static_cast<uint64_t>(i) * 3 + (t == &w.DiamondTable))) *
+                    0x100000001B3ull;
+    // The region: the lowest cell the player can walk or dig to without pushing.
+    std::vector<uint8_t> seen(GridCells, 0);
+    std::vector<int> open{CellIndex(w.PlayerX, w.PlayerY)};
+    seen[open[0]] = 1;
+    int lowest = open[0];
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        lowest = std::min(lowest, cell);
+        const int next[4] = {cell - GridRows, cell + GridRows, cell - 1, cell + 1};
+        for (int n : next) {
+            if (n < 0 || n >= GridCells || seen[n]) continue;
+            const uint8_t k = w.Grid[n];
+            if (k != Empty && k != Earth && k != Diamond && k != BombCrate && k != ExtraLife)
+                continue;
+            seen[n] = 1;
+            open.push_back(n);
+        }
+    }
+    return (h ^ static_cast<uint64_t>(lowest)) * 0x9E3779B97F4A7C15ull;
+}
+
+uint64_t TargetKey(const Target& t) {
+    return (static_cast<uint64_t>(t.kind) << 40) ^ (static_cast<uint64_t>(t.slot + 1) << 24) ^
+           (static_cast<uint64_t>(t.x) << 12) ^ static_cast<uint64_t>(t.y);
+}
+
+}  // namespace delvaro::solve
