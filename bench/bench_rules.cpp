@@ -1,5 +1,6 @@
 // Benchmarks: one tick of a built-in level, one level start, and the allocations they make;
-// the solver's step: back to a snapshot, one action and its tick, the hash and a new snapshot.
+// the solver's step: back to a snapshot, one action and its tick, the hash and a new snapshot;
+// and ticks of one sub-goal's beam search on one thread or shared among several.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "platform/scripted/scripted_platform.h"
 #include "tests/unit/alloc_counter.h"
+#include "tools/solve/beam.h"
 #include "tools/solve/playout.h"
 #include "tools/solve/seen_set.h"
 #include "ui/form.h"
@@ -99,6 +101,46 @@ void BM_SearchStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SearchStep)->ArgNames({"level", "fast"})->ArgsProduct({{1, 8, 10, 15}, {0, 1}});
+
+// Twenty ticks of one sub-goal's beam search, 1200 states wide, from the start of level N
+// towards the far corner (never reached so soon), its states played on `threads` threads:
+// 1 is the way every search ran before, one thread each; the search takes the same way
+// on any number. Items are the states played; the time is the wall clock's.
+void BM_SearchTicks(benchmark::State& state) {
+    solve::Playout game;
+    solve::MapSource source;
+    source.builtIn = static_cast<int>(state.range(0));
+    std::string message;
+    if (!game.Start(source, &message)) {
+        state.SkipWithError(message.c_str());
+        return;
+    }
+    solve::Snapshot root;
+    game.Save(root);
+    solve::SolveOptions options;
+    options.seconds = 1e9;
+    options.maxDepth = 20;
+    solve::Setting setting;
+    setting.beamWidth = 1200;
+    setting.stallDepth = 0;
+    solve::BeamSearch search(game, options, setting, nullptr, 0);
+    if (!search.ShareTicks(source, static_cast<int>(state.range(1)))) {
+        state.SkipWithError("a helper could not start the level");
+        return;
+    }
+    solve::Target far;
+    far.kind = solve::Target::Kind::Reach;
+    far.x = (GridColumns - 2) * CellSize;
+    far.y = (GridRows - 2) * CellSize;
+    far.name = "the far corner";
+    for (auto _ : state) benchmark::DoNotOptimize(search.Reach(root, far, setting.beamWidth));
+    state.SetItemsProcessed(static_cast<int64_t>(search.States()));
+}
+BENCHMARK(BM_SearchTicks)
+    ->ArgNames({"level", "threads"})
+    ->ArgsProduct({{1, 8, 15}, {1, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

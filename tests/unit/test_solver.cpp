@@ -419,6 +419,43 @@ TEST_F(InScratch, APortfolioGivesTheSameRunEveryTime) {
     EXPECT_EQ(a.setting, b.setting);
 }
 
+// A search whose ticks are shared among threads takes the same way, step for step and
+// state for state, as one thread: on maps that crush, blast and wait, and on one of the
+// full-size test maps.
+TEST_F(InScratch, ThreadsSharingASearchChangeNothingInIt) {
+    struct Case {
+        std::string map;
+        const char* plan;
+        int bombs;
+    };
+    const Case cases[] = {
+        {WalledMap({"P::::::::::::::::::", "::::o:::::o::::o::", "::::::::::::::::::",
+                    "::::Y:::::V::::::::", "::::::::::::::::::", "##########.....Y..###"}),
+         "", -1},
+        {WalledMap({"P:::::::", "::::::::", "::=====", "::=::*=", "::====="}), "", -1},
+        {WalledMap({"P:*:::o::::::::*", "::::::::", "::::::Y"}), "wait 20\nwait 9 2 30\n", 0},
+        {Slurp(fs::path(DELVARO_SOURCE_DIR) / "tests" / "data" / "maps" / "fuses.txt"), "", -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<Goal> plan;
+        std::string error;
+        ASSERT_TRUE(ParsePlan(c.plan, &plan, &error)) << error;
+        MapSource source = External(c.map);
+        source.bombs = c.bombs;
+        SolveOptions one = Quick();
+        one.onlySetting = 0;
+        one.jobs = 1;
+        SolveOptions three = one;
+        three.jobs = 3;
+        const SolveResult a = Solve(source, plan, one);
+        const SolveResult b = Solve(source, plan, three);
+        ASSERT_EQ(a.status, SolveResult::Status::Won) << a.message << "\n" << c.map;
+        EXPECT_EQ(b.status, a.status);
+        EXPECT_EQ(ScriptOf(b, {}, "start 1 external"), ScriptOf(a, {}, "start 1 external"));
+        EXPECT_EQ(b.states, a.states);
+    }
+}
+
 // The full-size maps kept as test data, each in its own style (open caves, a maze,
 // vaults, patrol halls, fuses, a stone garden), are levels the game takes, and the
 // winning run the solver found for each, kept beside it, still wins in the game.

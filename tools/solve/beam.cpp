@@ -8,6 +8,49 @@
 
 namespace delvaro::solve {
 
+Crew::Crew(int threads) {
+    for (int i = 1; i < threads; ++i) helpers_.emplace_back([this, i] { Serve(i); });
+}
+
+Crew::~Crew() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        quit_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+void Crew::Run(const std::function<void(int)>& job) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        job_ = &job;
+        busy_ = static_cast<int>(helpers_.size());
+        ++round_;
+    }
+    start_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> hold(lock_);
+    finished_.wait(hold, [this] { return busy_ == 0; });
+}
+
+void Crew::Serve(int worker) {
+    uint64_t seen = 0;
+    for (;;) {
+        const std::function<void(int)>* job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            start_.wait(hold, [&] { return quit_ || round_ != seen; });
+            if (quit_) return;
+            seen = round_;
+            job = job_;
+        }
+        (*job)(worker);
+        std::lock_guard<std::mutex> hold(lock_);
+        if (--busy_ == 0) finished_.notify_one();
+    }
+}
+
 BeamSearch::BeamSearch(Playout& game, const SolveOptions& options, const Setting& setting,
                        Race* race, int index)
     : game_(game),
@@ -15,7 +58,41 @@ BeamSearch::BeamSearch(Playout& game, const SolveOptions& options, const Setting
       setting_(setting),
       race_(race),
       index_(index),
-      started_(Clock::now()) {}
+      started_(Clock::now()) {
+    hands_.push_back({&game_, {}});
+}
+
+BeamSearch::~BeamSearch() = default;
+
+bool BeamSearch::ShareTicks(const MapSource& source, int threads) {
+    std::vector<std::unique_ptr<Playout>> games;
+    for (int i = 1; i < threads; ++i) {
+        games.push_back(std::make_unique<Playout>());
+        std::string message;
+        if (!games.back()->Start(source, &message)) return false;
+    }
+    crew_.reset();
+    helperGames_ = std::move(games);
+    hands_.resize(1);
+    for (auto& g : helperGames_) hands_.push_back({g.get(), {}});
+    if (threads > 1) crew_ = std::make_unique<Crew>(threads);
+    return true;
+}
+
+void BeamSearch::Share(uint32_t count, const std::function<void(Hand&, uint32_t)>& job) {
+    if (!crew_) {
+        for (uint32_t i = 0; i < count; ++i) job(hands_[0], i);
+        return;
+    }
+    // Small runs of items a time, taken in turn: a thread slowed by the machine takes fewer.
+    constexpr uint32_t run = 4;
+    std::atomic<uint32_t> next{0};
+    crew_->Run([&](int worker) {
+        Hand& hand = hands_[worker];
+        for (uint32_t from; (from = next.fetch_add(run)) < count;)
+            for (uint32_t i = from; i < std::min(count, from + run); ++i) job(hand, i);
+    });
+}
 
 double BeamSearch::Elapsed() const {
     return std::chrono::duration<double>(Clock::now() - started_).count();
@@ -49,7 +126,8 @@ void BeamSearch::Report(const Target& t, int depth, bool force) {
 
 Found BeamSearch::Reach(const Snapshot& root, const Target& target, int width, int patience) {
     Begin(root, target, width, patience);
-    if (target.kind == Target::Kind::Wait && Done() && WaitWhereThePlayerStands()) return found_;
+    if (target.kind == Target::Kind::Wait && Done(game_) && WaitWhereThePlayerStands())
+        return found_;
     for (int depth = 0; depth <= lastDepth_; ++depth) {
         if (OutOfTime() || Stalled(depth)) return Best();
         const Layer end = Expand(depth);
@@ -87,9 +165,15 @@ void BeamSearch::Begin(const Snapshot& root, const Target& target, int width, in
 // A wait on the cell the player already stands on needs no step: stand still there,
 // unless that costs a life, and then look for a later time to be there.
 bool BeamSearch::WaitWhereThePlayerStands() {
-    int idled = 0;
-    const StepResult r = Idle(target_->ticks, &idled);
-    if (r == StepResult::Won || (r == StepResult::Goes && Survives())) {
+    int idled = 0, survived = 0;
+    const StepResult r = Idle(game_, target_->ticks, &idled);
+    states_ += idled;
+    bool survives = false;
+    if (r == StepResult::Goes) {
+        survives = Survives(game_, scratch_, &survived);
+        states_ += survived;
+    }
+    if (r == StepResult::Won || survives) {
         found_.ok = true;
         found_.won = r == StepResult::Won;
         found_.wonOnKey = found_.won && game_.WonOnKey();
@@ -107,16 +191,19 @@ bool BeamSearch::Stalled(int depth) const {
 
 // Every kept state with every action: the candidates for the next tick, unless one of
 // them reaches the goal (Found) or the search is over (out of time, or nothing left).
+// The children are played first, shared among the threads; then they are read in
+// order, as one thread would have met them.
 BeamSearch::Layer BeamSearch::Expand(int depth) {
     candidates_.clear();
     order_ = 0;
+    children_.resize(frontier_.size() * ActionCount);
+    Share(static_cast<uint32_t>(frontier_.size()),
+          [this](Hand& hand, uint32_t row) { PlayRow(hand, row); });
     for (uint32_t i = 0; i < frontier_.size(); ++i) {
         for (int a = 0; a < ActionCount; ++a) {
-            const Action action = static_cast<Action>(a);
-            game_.Restore(frontier_[i]);
-            const StepResult r = game_.Step(action);
             ++states_;
-            if (TryChild(depth, i, action, r)) return Layer::Found;
+            if (TryChild(depth, i, static_cast<Action>(a), children_[i * ActionCount + a]))
+                return Layer::Found;
         }
         if ((i & 15) == 0) {
             Report(*target_, depth);
@@ -126,32 +213,53 @@ BeamSearch::Layer BeamSearch::Expand(int depth) {
     return candidates_.empty() ? Layer::Over : Layer::Goes;
 }
 
-// The child the playout holds, played from frontier_[parent] by `action`: dropped,
-// reached (true) or a candidate.
-bool BeamSearch::TryChild(int depth, uint32_t parent, Action action, StepResult step) {
-    if (step == StepResult::LifeLost) return false;
-    if (step == StepResult::Won) {
+// The thirteen children of one kept state, on the hand's own playout.
+void BeamSearch::PlayRow(Hand& hand, uint32_t row) {
+    Playout& game = *hand.game;
+    for (int a = 0; a < ActionCount; ++a) {
+        Child& c = children_[row * ActionCount + a];
+        game.Restore(frontier_[row]);
+        c.step = game.Step(static_cast<Action>(a));
+        if (c.step != StepResult::Goes) continue;
+        c.hash = game.Hash();
+        c.cell = PlayerCell(game);
+        c.done = Done(game);
+        if (!c.done) {
+            c.score = Score(game);
+            continue;
+        }
+        int idled = 0, survived = 0;
+        c.idle = target_->ticks > 0 ? Idle(game, target_->ticks, &idled) : StepResult::Goes;
+        c.survives = c.idle == StepResult::Goes && Survives(game, hand.scratch, &survived);
+        c.idled = static_cast<uint16_t>(idled);
+        c.survived = static_cast<uint16_t>(survived);
+    }
+}
+
+// The child played from frontier_[parent] by `action`: dropped, reached (true) or a
+// candidate.
+bool BeamSearch::TryChild(int depth, uint32_t parent, Action action, const Child& child) {
+    if (child.step == StepResult::LifeLost) return false;
+    if (child.step == StepResult::Won) {
+        Replay(parent, action, 0);
         found_.won = true;
         found_.wonOnKey = game_.WonOnKey();
         reached_ = Finish(depth, parent, action);
         return true;
     }
-    if (!visited_.insert(game_.Hash())) return false;
-    if (Done()) return Accept(depth, parent, action);
-    candidates_.push_back({Score(), order_++, parent, action, PlayerCell()});
+    if (!visited_.insert(child.hash)) return false;
+    if (child.done) return Accept(depth, parent, action, child);
+    candidates_.push_back({child.score, order_++, parent, action, child.cell});
     return false;
 }
 
 // A child at the goal: reached once a wait's ticks and a second of standing still cost
 // no life. One that spent bombs waits a few ticks for a thriftier way.
-bool BeamSearch::Accept(int depth, uint32_t parent, Action action) {
-    int idled = 0;
-    StepResult idle = StepResult::Goes;
-    if (target_->ticks > 0) {
-        game_.Save(held_);
-        idle = Idle(target_->ticks, &idled);
-    }
-    if (idle == StepResult::Won) {
+bool BeamSearch::Accept(int depth, uint32_t parent, Action action, const Child& child) {
+    const int idled = child.idled;
+    states_ += idled;
+    if (child.idle == StepResult::Won) {
+        Replay(parent, action, idled);
         found_.won = true;
         found_.wonOnKey = game_.WonOnKey();
         reached_ = Finish(depth, parent, action);
@@ -159,7 +267,9 @@ bool BeamSearch::Accept(int depth, uint32_t parent, Action action) {
         reached_.idled = idled;
         return true;
     }
-    if (idle == StepResult::Goes && Survives()) {
+    if (child.idle == StepResult::Goes) states_ += child.survived;
+    if (child.idle == StepResult::Goes && child.survives) {
+        Replay(parent, action, idled);
         const int spent = rootBombs_ - game_.Bombs();
         Found f = Finish(depth, parent, action);
         f.path.insert(f.path.end(), idled, Action::Wait);
@@ -177,9 +287,16 @@ bool BeamSearch::Accept(int depth, uint32_t parent, Action action) {
         }
         return false;
     }
-    if (target_->ticks > 0) game_.Restore(held_);
-    candidates_.push_back({-1000000, order_++, parent, action, PlayerCell()});
+    candidates_.push_back({-1000000, order_++, parent, action, child.cell});
     return false;
+}
+
+// The child again on the search's own playout, with the wait's ticks: the state the
+// search goes on from.
+void BeamSearch::Replay(uint32_t parent, Action action, int idled) {
+    game_.Restore(frontier_[parent]);
+    (void)game_.Step(action);
+    for (int i = 0; i < idled; ++i) (void)game_.Step(Action::Wait);
 }
 
 // The best candidates, but only so many with the player on one cell: states that differ
@@ -210,13 +327,14 @@ void BeamSearch::KeepBest(int depth) {
 void BeamSearch::Advance() {
     next_.resize(candidates_.size());
     std::vector<Kept> layer(candidates_.size());
-    for (size_t k = 0; k < candidates_.size(); ++k) {
+    for (size_t k = 0; k < candidates_.size(); ++k)
+        layer[k] = {candidates_[k].parent, candidates_[k].action};
+    Share(static_cast<uint32_t>(candidates_.size()), [this](Hand& hand, uint32_t k) {
         const Candidate& c = candidates_[k];
-        game_.Restore(frontier_[c.parent]);
-        (void)game_.Step(c.action);
-        game_.Save(next_[k]);
-        layer[k] = {c.parent, c.action};
-    }
+        hand.game->Restore(frontier_[c.parent]);
+        (void)hand.game->Step(c.action);
+        hand.game->Save(next_[k]);
+    });
     layers_.push_back(std::move(layer));
     std::swap(frontier_, next_);
 }
@@ -228,19 +346,19 @@ Found BeamSearch::Best() {
     return thrifty_;
 }
 
-bool BeamSearch::Done() const {
+bool BeamSearch::Done(const Playout& game) const {
     const Target& t = *target_;
-    if (t.anyProgress) return game_.Remaining() < rootRemaining_;
-    const WorldState& w = game_.World();
+    if (t.anyProgress) return game.Remaining() < rootRemaining_;
+    const WorldState& w = game.World();
     if (t.kind == Target::Kind::Reach || t.kind == Target::Kind::Wait)
         return w.PlayerX == t.x && w.PlayerY == t.y;
     if (t.kind == Target::Kind::Crate) return w.CellAt(t.x, t.y) != BombCrate;
     return !TableOf(w, t.kind)->Used(t.slot);
 }
 
-int BeamSearch::Score() const {
+int BeamSearch::Score(const Playout& game) const {
     const Target& t = *target_;
-    const WorldState& w = game_.World();
+    const WorldState& w = game.World();
     int d = dist_[CellIndex(w.PlayerX, w.PlayerY)];
     if (d >= Unreachable) d = 10000;
     int score = d * 4;
@@ -250,39 +368,40 @@ int BeamSearch::Score() const {
         const Slot& s = table->Slots[t.slot];
         score += (std::abs(s.X - w.PlayerX) + std::abs(s.Y - w.PlayerY)) / CellSize;
     }
-    score += (rootBombs_ - game_.Bombs()) * setting_.bombCost;
+    score += (rootBombs_ - game.Bombs()) * setting_.bombCost;
     return score;
 }
 
-// True when standing still for the safe ticks costs no life; the playout is left as it was.
-bool BeamSearch::Survives() {
-    game_.Save(scratch_);
+// True when standing still for the safe ticks costs no life; the playout is left as it
+// was, and *played says how many ticks were played.
+bool BeamSearch::Survives(Playout& game, Snapshot& scratch, int* played) const {
+    game.Save(scratch);
     bool ok = true;
+    *played = 0;
     for (int i = 0; i < options_.safeTicks && ok; ++i) {
-        const StepResult r = game_.Step(Action::Wait);
-        ++states_;
+        const StepResult r = game.Step(Action::Wait);
+        ++*played;
         if (r == StepResult::LifeLost) ok = false;
         if (r == StepResult::Won) break;
     }
-    game_.Restore(scratch_);
+    game.Restore(scratch);
     return ok;
 }
 
 // Stands still for up to `ticks` ticks, stopping at a lost life or a won level: the
 // outcome of the last tick played, and in *played how many were.
-StepResult BeamSearch::Idle(int ticks, int* played) {
+StepResult BeamSearch::Idle(Playout& game, int ticks, int* played) const {
     StepResult r = StepResult::Goes;
     for (*played = 0; *played < ticks;) {
-        r = game_.Step(Action::Wait);
-        ++states_;
+        r = game.Step(Action::Wait);
         ++*played;
         if (r != StepResult::Goes) break;
     }
     return r;
 }
 
-uint16_t BeamSearch::PlayerCell() const {
-    return static_cast<uint16_t>(CellIndex(game_.World().PlayerX, game_.World().PlayerY));
+uint16_t BeamSearch::PlayerCell(const Playout& game) {
+    return static_cast<uint16_t>(CellIndex(game.World().PlayerX, game.World().PlayerY));
 }
 
 // The way to the child the playout holds; for a killed enemy, where it was just before

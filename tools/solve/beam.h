@@ -4,8 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "tools/solve/playout.h"
@@ -28,6 +32,29 @@ struct Race {
     std::vector<Progress> progress;  // one a search
 };
 
+// Threads that run one job side by side, the caller's thread as the first of them, and
+// wait for the next.
+class Crew {
+public:
+    explicit Crew(int threads);  // threads - 1 of them started here
+    ~Crew();
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+    int size() const { return static_cast<int>(helpers_.size()) + 1; }
+    // Runs job(0) here and job(1) to job(size() - 1) on the others; returns when all ended.
+    void Run(const std::function<void(int)>& job);
+
+private:
+    void Serve(int worker);
+    std::vector<std::thread> helpers_;
+    std::mutex lock_;
+    std::condition_variable start_, finished_;
+    const std::function<void(int)>* job_ = nullptr;
+    uint64_t round_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+};
+
 // A sub-goal reached: the actions from the search's root, and what the run's comments
 // need to know.
 struct Found {
@@ -43,12 +70,21 @@ struct Found {
 // state is tried with the thirteen actions; a state that loses a life is dropped, one
 // already seen in this sub-goal's search is dropped, and of the rest the `width` nearest
 // to the goal are kept, no more than a share of them with the player on one cell.
+//
+// The states of a tick may be played by several threads, each on a playout of its own;
+// what each child came to is then read in the order one thread would have played them,
+// so the search takes the same way and counts the same states with any number of them.
 class BeamSearch {
 public:
     using Clock = std::chrono::steady_clock;
 
     BeamSearch(Playout& game, const SolveOptions& options, const Setting& setting, Race* race,
                int index);
+    ~BeamSearch();
+
+    // From now on `threads` threads play each tick's states, the others on playouts of
+    // the same map. False (nothing changed) when one of them cannot start the map.
+    bool ShareTicks(const MapSource& source, int threads);
 
     double Elapsed() const;
     bool TimeUp() const;
@@ -76,6 +112,23 @@ private:
         Action action;
         uint16_t cell;  // the player's
     };
+    // What one child, a kept state played with one action, came to.
+    struct Child {
+        StepResult step;
+        bool done;          // at the goal
+        StepResult idle;    // done, a wait: how its ticks ended
+        bool survives;      // done: the safe ticks after cost no life
+        uint16_t idled;     // the wait's ticks played
+        uint16_t survived;  // the safe ticks played
+        uint16_t cell;      // the player's
+        int score;
+        uint64_t hash;
+    };
+    // A thread's own playout and scratch state, for its share of a tick.
+    struct Hand {
+        Playout* game;
+        Snapshot scratch;
+    };
     // How one tick of the search ended.
     enum class Layer : uint8_t { Goes, Found, Over };
 
@@ -84,18 +137,22 @@ private:
     bool WaitWhereThePlayerStands();
     bool Stalled(int depth) const;
     Layer Expand(int depth);
-    bool TryChild(int depth, uint32_t parent, Action action, StepResult step);
-    bool Accept(int depth, uint32_t parent, Action action);
+    void PlayRow(Hand& hand, uint32_t row);
+    bool TryChild(int depth, uint32_t parent, Action action, const Child& child);
+    bool Accept(int depth, uint32_t parent, Action action, const Child& child);
+    void Replay(uint32_t parent, Action action, int idled);
     void KeepBest(int depth);
     void Advance();
     Found Best();
+    // Runs job(hand, item) for items 0 to count-1, shared among the threads.
+    void Share(uint32_t count, const std::function<void(Hand&, uint32_t)>& job);
 
-    // What the steps ask of the state the playout is in.
-    bool Done() const;
-    int Score() const;
-    bool Survives();
-    StepResult Idle(int ticks, int* played);
-    uint16_t PlayerCell() const;
+    // What the steps ask of the state a playout is in.
+    bool Done(const Playout& game) const;
+    int Score(const Playout& game) const;
+    bool Survives(Playout& game, Snapshot& scratch, int* played) const;
+    StepResult Idle(Playout& game, int ticks, int* played) const;
+    static uint16_t PlayerCell(const Playout& game);
     Found Finish(size_t depth, uint32_t parent, Action last);
     std::vector<Action> PathTo(size_t depth, uint32_t index, Action last) const;
 
@@ -110,6 +167,10 @@ private:
     uint64_t states_ = 0;
     SeenSet visited_;
     std::vector<uint16_t> perCell_;
+    std::vector<Hand> hands_;  // the first plays on game_
+    std::vector<std::unique_ptr<Playout>> helperGames_;
+    std::unique_ptr<Crew> crew_;
+    std::vector<Child> children_;  // of the tick being expanded, 13 a kept state
 
     // One sub-goal's search.
     const Target* target_ = nullptr;

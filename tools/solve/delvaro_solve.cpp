@@ -26,7 +26,7 @@ constexpr size_t MaxFile = 4 << 20;  // a map or a plan is far smaller
 
 constexpr const char* Usage =
     "usage: delvaro-solve LEVEL [--plan FILE] [--bombs N] [--width N] [--seconds N]\n"
-    "                     [--jobs N] [--setting K] [--output FILE] [--quiet]\n"
+    "                     [--jobs N] [--searches S] [--setting K] [--output FILE] [--quiet]\n"
     "       delvaro-solve --measure LEVEL [--run FILE] [--seconds N] [--jobs N]\n"
     "\n"
     "Finds a run that wins LEVEL without losing a life, on the game's own rules, and\n"
@@ -43,11 +43,15 @@ constexpr const char* Usage =
     "                  100000 (default 600): wider is slower but finds ways that a\n"
     "                  narrow search loses, such as waiting for a guard to pass\n"
     "  --seconds N     give up after N seconds (default 600)\n"
-    "  --jobs N        run N differently set searches side by side, 1 to 256 (default\n"
-    "                  the machine's cores): settings 0 to N-1, each its own beam width,\n"
-    "                  order of sub-goals and cost of a bomb; the first win is kept and\n"
-    "                  the others stop\n"
-    "  --setting K     run only setting K (0 to 1023), the one a run's header names\n"
+    "  --jobs N        use N threads, 1 to 256 (default the machine's cores): unless\n"
+    "                  --searches says otherwise, N differently set searches side by\n"
+    "                  side, settings 0 to N-1, each its own beam width, order of\n"
+    "                  sub-goals and cost of a bomb; the first win is kept and the\n"
+    "                  others stop\n"
+    "  --searches S    run settings 0 to S-1 (1 to 256), the N threads shared among\n"
+    "                  them: each search plays the states of a tick on its threads\n"
+    "  --setting K     run only setting K (0 to 1023), the one a run's header names,\n"
+    "                  on all N threads\n"
     "  --output FILE   write the script there; when no win is found, the best partial\n"
     "                  run is written there too\n"
     "  --quiet         no progress line on standard error\n"
@@ -63,8 +67,9 @@ constexpr const char* Usage =
     "\n"
     "Which run is kept does not depend on timing: of the searches that win, the one\n"
     "that spent the fewest states is kept (the lower setting on a tie), and a search\n"
-    "stops once it has spent more states than that win. So the same level, plan,\n"
-    "--jobs (or --setting) and program give the same run, with two limits that depend\n"
+    "stops once it has spent more states than that win. A search takes the same way\n"
+    "on any number of threads. So the same level, plan, settings (--searches, else\n"
+    "--jobs, or --setting) and program give the same run, with two limits that depend\n"
     "on the machine: --seconds, and a search still short of the winner's states half as\n"
     "long again after the first win is stopped (then --setting K, named in the run's\n"
     "header, gives that run again on any machine).\n"
@@ -138,6 +143,7 @@ int Run(int argc, char** argv) {
     int width = 0;
     int jobs = 0;
     int setting = -1;
+    int searches = 0;
     bool quiet = false;
     bool measure = false;
     std::string runPath;
@@ -147,11 +153,10 @@ int Run(int argc, char** argv) {
         int low, high;
         int* value;
     };
-    const NumberOption numbers[] = {{"--bombs", 0, 99, &bombs},
-                                    {"--width", 10, 100000, &width},
-                                    {"--seconds", 1, 1000000, &seconds},
-                                    {"--jobs", 1, 256, &jobs},
-                                    {"--setting", 0, 1023, &setting}};
+    const NumberOption numbers[] = {
+        {"--bombs", 0, 99, &bombs},          {"--width", 10, 100000, &width},
+        {"--seconds", 1, 1000000, &seconds}, {"--jobs", 1, 256, &jobs},
+        {"--searches", 1, 256, &searches},   {"--setting", 0, 1023, &setting}};
     cli::Arguments args;
     const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program,
                                                     {{"--plan", true},
@@ -160,6 +165,7 @@ int Run(int argc, char** argv) {
                                                      {"--width", true},
                                                      {"--seconds", true},
                                                      {"--jobs", true},
+                                                     {"--searches", true},
                                                      {"--setting", true},
                                                      {"--run", true},
                                                      {"--measure", false},
@@ -247,6 +253,7 @@ int Run(int argc, char** argv) {
     }
     options.jobs =
         jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    options.searches = searches;
     options.onlySetting = setting;
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;

@@ -26,10 +26,13 @@ using Clock = std::chrono::steady_clock;
 // departs from it once, then twice, and so on.
 class SearchRun {
 public:
-    SearchRun(const SolveOptions& options, const Setting& setting, Race* race, int index)
+    // `threads` share each tick of the search.
+    SearchRun(const SolveOptions& options, const Setting& setting, Race* race, int index,
+              int threads)
         : options_(options),
           setting_(setting),
           index_(index),
+          threads_(threads),
           search_(game_, options, setting, race, index) {}
 
     SolveResult Run(const MapSource& source, const std::vector<Target>& planned);
@@ -57,6 +60,7 @@ private:
     const SolveOptions& options_;
     Setting setting_;
     int index_;
+    int threads_;
     Playout game_;
     BeamSearch search_;
     SolveResult result_;
@@ -85,6 +89,7 @@ SolveResult SearchRun::Run(const MapSource& source, const std::vector<Target>& p
         return std::move(result_);
     }
     result_.status = SolveResult::Status::NotFound;
+    if (threads_ > 1) (void)search_.ShareTicks(source, threads_);
     if (PlayPrefix() || ReachPlanned(planned)) return std::move(result_);
     if (Explore()) {
         Fill(true, "");
@@ -327,6 +332,7 @@ private:
     const std::vector<Target>& planned_;
     const SolveOptions& options_;
     std::vector<int> indices_;  // each search's setting
+    std::vector<int> threads_;  // and its threads
     std::vector<Setting> settings_;
     std::vector<SolveResult> results_;
     Race race_;
@@ -353,13 +359,18 @@ SolveResult Portfolio::Run() {
     return Pick();
 }
 
-// Settings 0 to jobs-1, or the one asked for; every one as wide as asked, if asked.
+// Settings 0 to searches-1, or the one asked for; every one as wide as asked, if asked.
+// The jobs' threads are dealt out among them, the first ones taking what is left over.
 void Portfolio::ChooseSettings() {
+    const int jobs = std::max(1, options_.jobs);
     if (options_.onlySetting >= 0) {
         indices_.push_back(options_.onlySetting);
     } else {
-        for (int i = 0; i < std::max(1, options_.jobs); ++i) indices_.push_back(i);
+        const int searches = options_.searches > 0 ? options_.searches : jobs;
+        for (int i = 0; i < searches; ++i) indices_.push_back(i);
     }
+    const int n = static_cast<int>(indices_.size());
+    for (int k = 0; k < n; ++k) threads_.push_back(std::max(1, jobs / n + (k < jobs % n)));
     for (int i : indices_) {
         Setting s = PortfolioSetting(i, options_.beamWidth);
         if (options_.widthGiven) s.beamWidth = options_.beamWidth;
@@ -368,7 +379,8 @@ void Portfolio::ChooseSettings() {
 }
 
 void Portfolio::RunOne(size_t k) {
-    results_[k] = SearchRun(options_, settings_[k], &race_, indices_[k]).Run(source_, planned_);
+    results_[k] =
+        SearchRun(options_, settings_[k], &race_, indices_[k], threads_[k]).Run(source_, planned_);
     if (results_[k].status != SolveResult::Status::Won) return;
     // The win with the fewest states counts, the lower index on a tie: the same for
     // every timing.

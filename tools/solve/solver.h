@@ -70,7 +70,8 @@ struct SolveOptions {
     int cellShare = 20;          // no player cell holds more than 1/cellShare of the beam
     int candidates = 6;          // automatic sub-goals tried from one state before giving up
     int safeTicks = 8;           // idle ticks a reached sub-goal must survive
-    int jobs = 1;                // searches run side by side, settings 0 to jobs-1
+    int jobs = 1;                // threads in all
+    int searches = 0;            // searches side by side, settings 0 to searches-1 (0: jobs)
     int onlySetting = -1;        // run this one setting alone (its index), or -1 for the portfolio
     bool widthGiven = false;     // beamWidth was chosen: every setting keeps that width
     std::vector<Action> prefix;  // played from the level's start before the search begins
