@@ -1,6 +1,7 @@
 // Command-line conventions shared by the game and its three tools: --help, --version,
 // GNU-style options ("--opt value", "--opt=value", "--" ending the options), one-line
-// refusals, bounded whole-number arguments, checked standard output and out of memory.
+// refusals with one exit status for each kind of failure, checked standard output and
+// out of memory. Whole-number arguments are read with `ParseNumber` (world/map_text.h).
 #pragma once
 
 #include <initializer_list>
@@ -16,10 +17,22 @@ std::string_view Version();
 // What a program does after reading its command line.
 enum class Outcome { Run, ExitOk, ExitBad };
 
-// Exit statuses for the two early exits.
-constexpr int ExitOkStatus = 0;
-constexpr int ExitBadStatus = 2;
-int ExitStatus(Outcome outcome);
+// How a program ends: one status for each kind of failure, the same in every program,
+// and said in each one's --help and manual page.
+enum ExitStatus : int {
+    ExitDone = 0,   // the work is done
+    ExitNo = 1,     // the work's answer is no: a map with problems, no win found in time
+    ExitUsage = 2,  // the command line is wrong: an unknown option, a bad value, a word too many
+    ExitUnanswered = 3,   // a script asked a question it queued no answer for (delvaro-sim)
+    ExitBadInput = 4,     // an input cannot be read or is not what it must be
+    ExitBadOutput = 5,    // an output cannot be written: a file, or standard output lost
+    ExitNoResources = 6,  // the machine refused what the program needs: memory, a display
+};
+// The status of an early exit: ExitDone after --help or --version, ExitUsage otherwise.
+int StatusOf(Outcome outcome);
+
+// The one way a program refuses: "PROGRAM: WHAT" on `err`, and `status` to return.
+int Refuse(std::ostream& err, std::string_view program, int status, std::string_view what);
 
 // One option a program knows, "--level" for example, and whether it takes a value.
 struct OptionSpec {
@@ -51,25 +64,24 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
 bool AnswerInfoOption(std::string_view arg, std::string_view program, std::string_view usage,
                       std::ostream& out);
 
-// One line on `err`: the program, the option and a hint to --help.
-void RefuseOption(std::ostream& err, std::string_view program, std::string_view option);
-
-// One line on `err`: a word the program has no use for, beyond the arguments it takes.
-void RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument);
-
-// One line on `err`: the option wants a whole number from `low` to `high`.
-void RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
-                 std::string_view value, int low, int high);
-
-// True when `text` is a decimal whole number from `low` to `high` (no sign, no spaces).
-bool ParseBounded(std::string_view text, int low, int high, int* value);
+// The refusals of a command line, each one line on `err` with a hint to --help; they
+// return ExitUsage. A command line the program cannot make sense of at all:
+int RefuseUsage(std::ostream& err, std::string_view program, std::string_view what);
+// An option the program does not know.
+int RefuseOption(std::ostream& err, std::string_view program, std::string_view option);
+// A word the program has no use for, beyond the arguments it takes.
+int RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument);
+// The option wants a whole number from `low` to `high`.
+int RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
+                std::string_view value, int low, int high);
 
 // Makes running out of memory, in any thread, end the program with one line on standard
-// error, "PROGRAM: out of memory", and exit status 1 instead of an abort and a core
+// error, "PROGRAM: out of memory", and ExitNoResources instead of an abort and a core
 // dump. `program` must outlive the program (a string literal).
 void ExitOnOutOfMemory(const char* program);
 
-// Flushes standard output (both std::cout and stdio) and returns `status`, or 1 with one
+// Flushes standard output (both std::cout and stdio) and returns `status`, or
+// ExitBadOutput with one
 // line on standard error naming the reason when anything written to it was lost (a
 // full disk, a closed pipe).
 int FinishStandardOutput(std::string_view program, int status);

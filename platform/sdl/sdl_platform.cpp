@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/cli/cli.h"
 #include "platform/files.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
@@ -449,7 +450,7 @@ int SdlPlatform::Run() {
         if (got) HandleEvent(e);
     }
     CloseForm();
-    return FinishTape() ? 0 : 1;
+    return FinishTape() ? cli::ExitDone : cli::ExitBadOutput;
 }
 
 void SdlPlatform::CloseForm() {
@@ -495,7 +496,7 @@ void SdlPlatform::EndFromBox() {
     CloseForm();
     const bool written = FinishTape();
     Shutdown();
-    std::exit(written ? 0 : 1);
+    std::exit(written ? cli::ExitDone : cli::ExitBadOutput);
 }
 
 // ---- the boxes ------------------------------------------------------------------

@@ -21,13 +21,13 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# ---- a file that is no map: one line and status 1, before any window opens ---------
+# ---- a file that is no map: one line and status 4, before any window opens ---------
 mkdir -p "$work/folder.bmp"
 printf 'not a map\n' >"$work/bad.txt"
 for bad in folder.bmp bad.txt; do
     err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --edit "$bad" 2>&1 >/dev/null)
     rc=$?
-    if [ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
+    if [ "$rc" -eq 4 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
         [[ $err == "delvaro: $bad: "* ]]; then
         pass "--edit $bad is refused: $err"
     else

@@ -125,28 +125,28 @@ mkdir a-folder.sim
 printf 'start 1\ntick 3\njump 4\n' >bad-line.sim
 printf 'start 1\ntick 3\nkey Esc\n' >no-answer.sim
 printf 'start 1 external\ntick 3\n' >external.sim
-# name|options|what stderr must hold
-while IFS='|' read -r name args expect; do
+# name|exit status (4 an input, 5 an output, 2 the command line)|options|what stderr must hold
+while IFS='|' read -r name want args expect; do
     before=$(xdotool search --name '^Delvaro$' 2>/dev/null | wc -l)
     # shellcheck disable=SC2086
     err=$(timeout 20 "$game" $args 2>&1 >/dev/null)
     status=$?
     lines=$(printf '%s\n' "$err" | grep -c .)
     after=$(xdotool search --name '^Delvaro$' 2>/dev/null | wc -l)
-    if [ "$status" -eq 2 ] && [ "$lines" -eq 1 ] && [[ $err == delvaro:* ]] &&
+    if [ "$status" -eq "$want" ] && [ "$lines" -eq 1 ] && [[ $err == delvaro:* ]] &&
         [[ $err == *"$expect"* ]] && [ "$after" -eq "$before" ]; then
-        pass "$name: status 2, \"$err\""
+        pass "$name: status $want, \"$err\""
     else
         fail "$name: status $status, $lines line(s), windows $before -> $after: $err"
     fi
 done <<'EOF'
-a missing tape|--replay no-such.sim|no-such.sim: no such file
-a folder for a tape|--replay a-folder.sim|a-folder.sim: not a regular file
-a bad line|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
-a question with no answer|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
-an external level with no files|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
-a folder to record into|--record a-folder.sim|a-folder.sim: not a regular file
---record and --replay together|--record x.sim --replay bad-line.sim|cannot go together
+a missing tape|4|--replay no-such.sim|no-such.sim: no such file
+a folder for a tape|4|--replay a-folder.sim|a-folder.sim: not a regular file
+a bad line|4|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
+a question with no answer|4|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
+an external level with no files|4|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
+a folder to record into|5|--record a-folder.sim|a-folder.sim: not a regular file
+--record and --replay together|2|--record x.sim --replay bad-line.sim|cannot go together
 EOF
 cd "$work" || exit 1
 
@@ -356,8 +356,8 @@ sleep 0.5
 said=$(grep -c 'the tape .*full.sim: File too large; the game goes on unrecorded' "$out/full.log")
 key Escape
 key Return
-if wait_exit 5 && [ "$rc" -eq 1 ] && [ "$said" -eq 1 ] && [ "$(stat -c %s "$work/full.sim")" -le 1024 ]; then
-    pass "a tape that fills its room: said while playing, the game goes on, exit status 1"
+if wait_exit 5 && [ "$rc" -eq 5 ] && [ "$said" -eq 1 ] && [ "$(stat -c %s "$work/full.sim")" -le 1024 ]; then
+    pass "a tape that fills its room: said while playing, the game goes on, exit status 5"
 else
     fail "a tape that fills its room: said $said times, status $rc: $(cat "$out/full.log")"
 fi
