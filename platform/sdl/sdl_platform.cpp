@@ -8,6 +8,7 @@
 
 #include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/pace.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/x11_errors.h"
@@ -426,18 +427,13 @@ int SdlPlatform::Run() {
             if (StepReplay(now)) continue;
             wake = ReplayWake();
         } else {
-            if (clockRunning_ && now >= deadline_) {
-                Tick(now);
-                continue;
+            // The tick, the held arrow's first repeat, or a sleep until an event or the next.
+            switch (NextLoopStep(now, clockRunning_, deadline_, heldArrow_ != 0 && !repeating_,
+                                 heldSince_ + HoldDelay, UINT64_MAX, &wake)) {
+                case LoopStep::Tick: Tick(now); continue;
+                case LoopStep::RepeatArrow: RepeatArrow(); continue;
+                case LoopStep::Sleep: break;
             }
-            if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
-                RepeatArrow();
-                continue;
-            }
-            // Sleep until an event, the next tick or the held arrow's first repeat.
-            if (clockRunning_) wake = deadline_;
-            if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
-                wake = heldSince_ + HoldDelay;
         }
         SDL_Event e;
         int got = 0;

@@ -15,22 +15,7 @@ out=$5
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-xvfb_pid=""
-game_pid=""
-other_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$src/tests/xvfb.sh"
+. "$src/tests/e2e/common.sh"
 start_xvfb 1024x768 "$out"
 xvfb_pid=$started_pid
 
@@ -40,49 +25,17 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 
-snap() { import -window root "$1" 2>/dev/null; }
 key() { xdotool key "$@"; sleep 0.5; }
-
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
 
 # Starts the game and waits for its window and its first frame (the HUD's white text).
 start_game() {  # log [options of the game]
     "$game" "${@:2}" >"$1" 2>&1 &
     game_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        alive "$game_pid" || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
+    if ! wait_window; then
         fail "$1: no window appeared; the game said: $(cat "$1")"
         return 1
     fi
     sleep 0.8
-}
-
-# Waits up to $1 seconds for the game to end; its status lands in $rc.
-wait_exit() {
-    rc="still running"
-    for _ in $(seq $(($1 * 10))); do
-        if ! alive "$game_pid"; then
-            wait "$game_pid"
-            rc=$?
-            game_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-    return 1
 }
 
 quit_game() {  # what
