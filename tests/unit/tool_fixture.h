@@ -11,9 +11,11 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/unit/file_helpers.h"
+#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 
@@ -98,7 +100,8 @@ protected:
     }
     void TearDown() override {
         if (!old_.empty()) std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        std::error_code ignored;  // what a test left unreadable stays behind
+        std::filesystem::remove_all(dir_, ignored);
     }
 
     void EnterFolder() {
