@@ -36,6 +36,25 @@ inline std::string ReplayLine(bool paused, int speed) {
            "   Пробел: пауза   + и −: скорость   Esc: выход";
 }
 
+// The line's place in real pixels, centred over a window `width` real pixels wide at
+// `scale`, for `text`: `*mask` holds it as `fonts` render it, rendered again only when
+// the text is not `*shown`, the one it holds.
+template <typename Fonts, typename Mask>
+IRect ReplayLineBox(Fonts& fonts, const std::string& text, int width, int scale, std::string* shown,
+                    Mask* mask) {
+    if (text != *shown) {
+        *shown = text;
+        fonts.Render(text, 11 * scale, true, false, mask);
+    }
+    return IRect{(width - mask->width) / 2, ReplayLineTop * scale, mask->width,
+                 ReplayLineHeight * scale};
+}
+
+// What must be composed again when the line moves from `old` to `now`: both places.
+inline IRect ReplayLineSpan(const IRect& old, const IRect& now) {
+    return IRect{old.x < now.x ? old.x : now.x, old.y, old.w > now.w ? old.w : now.w, old.h};
+}
+
 template <typename Time>
 struct WindowReplay {
     // The time that never comes: a wait for an event alone.

@@ -27,23 +27,16 @@ void WebPlatform::OfferWinningRun() {
 }
 
 IRect WebPlatform::ReplayLineBox() {
-    const std::string text = ReplayLine(replay_->paused, replaySpeed_);
-    if (text != replayLineText_) {
-        replayLineText_ = text;
-        fonts_.Render(text, 11 * scale_, true, false, &replayLineMask_);
-    }
-    const int width = form_->Width * scale_;
-    return IRect{(width - replayLineMask_.width) / 2, ReplayLineTop * scale_, replayLineMask_.width,
-                 ReplayLineHeight * scale_};
+    return delvaro::ReplayLineBox(fonts_, ReplayLine(replay_->paused, replaySpeed_),
+                                  form_->Width * scale_, scale_, &replayLineText_,
+                                  &replayLineMask_);
 }
 
 void WebPlatform::ReplayLineChanged() {
     // The old line's place is composed again, then the new line drawn over it.
     const IRect old = ReplayLineBox();
     replayLineText_.clear();
-    const IRect now = ReplayLineBox();
-    const IRect both{old.x < now.x ? old.x : now.x, old.y, old.w > now.w ? old.w : now.w, old.h};
-    form_->Damage.Add(sdl::Covering(both, scale_));
+    form_->Damage.Add(sdl::Covering(ReplayLineSpan(old, ReplayLineBox()), scale_));
 }
 
 void WebPlatform::DrawReplayLine() {

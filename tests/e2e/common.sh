@@ -41,6 +41,13 @@ nonblack() {
 bbox() {
     convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" -format '%@' info:
 }
+# True when the tile at ($1, $2) of the atlas picture $atlas shows at ($3, $4) of $shot,
+# pixel for pixel (the pictures compared are left in $out).
+tile_at() {
+    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
+    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
+    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
+}
 
 alive() {
     local s

@@ -297,12 +297,6 @@ dump_player() {
         sed -nE 's/.* player=([0-9]+),([0-9]+) view=(-?[0-9]+),(-?[0-9]+) .*/\1 \2 \3 \4/p' |
         awk '{print $3 + $1, $4 + $2}'
 }
-# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
-tile_at() {
-    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
-    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
-    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
-}
 # Steps to the right from level 1's start: a script of $1 of them, one a tick.
 steps_right() {
     printf 'start 1\n'

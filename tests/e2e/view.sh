@@ -19,12 +19,6 @@ out=$(cd "$out" && pwd)
 . "$(dirname "$0")/common.sh"
 
 shot="$out/view-current.png"
-# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
-tile_at() {
-    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
-    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
-    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
-}
 # True when the w x h rectangle at (x, y) of $shot is the atlas tile at ($1, $2)
 # repeated: a row or a column of walls.
 tiled_at() {
