@@ -51,9 +51,8 @@ int main(int argc, char** argv) {
     platform.RequestScale(options.scale);
     std::string error;
     if (!platform.Open(&error)) {
-        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         delvaro_failed(error.c_str());
-        return delvaro::cli::ExitNoResources;
+        return delvaro::cli::Refuse(std::cerr, "delvaro", delvaro::cli::ExitNoResources, error);
     }
     Running = &platform;
 

@@ -318,14 +318,25 @@ TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
     }
 }
 
-TEST_F(MapTool, UsageErrorsExitWithTwo) {
+// A command line the tool cannot run: a line saying what is wrong, then the usage.
+TEST_F(MapTool, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
     const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
-    for (const std::string& args :
-         {std::string(""), std::string("frob x"), std::string("text"), std::string("check a b"),
-          "bmp " + Q(txt), "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "which command?"},
+        {"frob x", "unknown command 'frob'"},
+        {"text", "text takes a file"},
+        {"check a b", "unexpected argument 'b'"},
+        {"bmp " + Q(txt), "bmp takes two files"},
+        {"bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24", "unexpected argument '24'"},
+        {"text " + Q(txt) + " --24", "--24 goes with bmp alone, not text"},
+    };
+    for (const auto& [args, what] : cases) {
         ToolRun r = Run(args);
         EXPECT_EQ(r.code, cli::ExitUsage) << "'" << args << "'";
-        EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "delvaro-map: " + what + " (try 'delvaro-map --help')")
+            << args;
+        EXPECT_NE(r.err.find("\nusage:"), std::string::npos) << args;
     }
 }
 

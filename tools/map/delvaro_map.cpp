@@ -45,7 +45,9 @@ constexpr const char* HelpText =
     "cannot be read or is no map; 5 an output that cannot be written (a file, or\n"
     "standard output); 6 out of memory.\n";
 
-int Usage() {
+// A command line with no command the tool can run: what is wrong, then how it is used.
+int Usage(const std::string& what) {
+    cli::RefuseUsage(std::cerr, Program, what);
     std::cerr << UsageText;
     return cli::ExitUsage;
 }
@@ -186,20 +188,23 @@ int Run(int argc, char** argv) {
                                                     std::cout, std::cerr, &args);
     if (scanned != cli::Outcome::Run) return cli::StatusOf(scanned);
     const auto& words = args.operands;
-    if (words.empty()) return Usage();
+    if (words.empty()) return Usage("which command?");
     const std::string_view command = words[0];
     // The number of files each command takes after its name.
     const size_t files = command == "bmp" || command == "png"      ? 2
                          : command == "text" || command == "check" ? 1
                                                                    : 0;
-    if (files == 0) return Usage();
+    if (files == 0) return Usage("unknown command '" + EscapeForMessage(command) + "'");
     if (words.size() > files + 1) {
         cli::RefuseArgument(std::cerr, Program, words[files + 1]);
-        return Usage();
+        std::cerr << UsageText;
+        return cli::ExitUsage;
     }
-    if (words.size() < files + 1) return Usage();
+    const std::string name(command);
+    if (words.size() < files + 1)
+        return Usage(name + (files == 1 ? " takes a file" : " takes two files"));
     const bool deep = !args.options.empty();
-    if (deep && command != "bmp") return Usage();
+    if (deep && command != "bmp") return Usage("--24 goes with bmp alone, not " + name);
     // The operands are whole words of argv, so each is a terminated string.
     const char* first = words[1].data();
     if (command == "bmp") return ToBmp(first, words[2].data(), deep);
