@@ -78,6 +78,19 @@ wait_first_frame() {
     return 1
 }
 
+# Starts the game in the folder $3 with the options after, what it says in the log $2,
+# and waits for its window and its first frame; without a window the test ends there.
+open_game() {  # name log folder [options of the game]
+    (cd "$3" && exec "$game" "${@:4}") >"$2" 2>&1 &
+    game_pid=$!
+    if ! wait_window; then
+        fail "$1: no window appeared; the game said:"
+        cat "$2"
+        exit 1
+    fi
+    wait_first_frame || fail "$1: the head-up display never appeared"
+}
+
 # Waits up to $1 seconds for the game to end, its exit status then in $rc; a game still
 # running after them is stopped, and the answer is false.
 wait_exit() {

@@ -38,16 +38,7 @@ at_least() {  # description count minimum
 }
 
 # Starts the game and waits for its window and its first frame.
-start_game() {  # name [options of the game]
-    "$game" "${@:2}" >"$out/game-$1.log" 2>&1 &
-    game_pid=$!
-    if ! wait_window; then
-        fail "$1: no window appeared; the game said:"
-        cat "$out/game-$1.log"
-        exit 1
-    fi
-    wait_first_frame || fail "$1: the head-up display never appeared"
-}
+start_game() { open_game "$1" "$out/game-$1.log" . "${@:2}"; }
 
 # Esc, then Yes (the default button) to the quit question: the game must end with 0.
 # With a fourth argument, Esc is tried that many times, the game's window given the focus

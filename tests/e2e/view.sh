@@ -29,16 +29,7 @@ tiled_at() {
 }
 
 # Starts the game in the working directory $2 and waits for its first frame.
-start_game() {  # name dir [options of the game]
-    (cd "$2" && exec "$game" "${@:3}") >"$out/view-$1.log" 2>&1 &
-    game_pid=$!
-    if ! wait_window; then
-        fail "$1: no window appeared; the game said:"
-        cat "$out/view-$1.log"
-        exit 1
-    fi
-    wait_first_frame || fail "$1: the head-up display never appeared"
-}
+start_game() { open_game "$1" "$out/view-$1.log" "$2" "${@:3}"; }
 
 stop_game() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
