@@ -51,10 +51,10 @@ const char* const GameUsage =
     "back); F9 asks the solver whether it can be won (Esc stops it; F6 shows\n"
     "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n"
     "\n"
-    "Exit status: 0 the game ended; 2 bad arguments or a scale the screen cannot\n"
-    "show; 4 a tape or map to edit that cannot be read or used; 5 a tape that\n"
-    "cannot be written (to the end), or a lost standard output; 6 no display or\n"
-    "font, or out of memory.\n";
+    "Exit status: 0 the game ended; 1 no display or font, out of memory, a lost\n"
+    "standard output, or a tape that could not be written to the end; 2 bad\n"
+    "arguments, a scale the screen cannot show, a tape or a map to edit that\n"
+    "cannot be read or used, or a tape to record that cannot be created.\n";
 
 namespace {
 

@@ -193,7 +193,7 @@ bool StandardOutputFine(std::string_view program) {
 }
 
 int FinishStandardOutput(std::string_view program, int status) {
-    return StandardOutputFine(program) ? status : ExitBadOutput;
+    return StandardOutputFine(program) ? status : ExitNoResources;
 }
 
 }  // namespace delvaro::cli

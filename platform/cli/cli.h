@@ -18,15 +18,23 @@ std::string_view Version();
 enum class Outcome { Run, ExitOk, ExitBad };
 
 // How a program ends: one status for each kind of failure, the same in every program,
-// and said in each one's --help and manual page.
+// and said in each one's --help and manual page. The numbers are older than the names,
+// and scripts rely on them, so several kinds share one: 1 is the answer no or a run the
+// machine cut short, 2 is anything refused (the command line, an input, an output file).
 enum ExitStatus : int {
-    ExitDone = 0,   // the work is done
-    ExitNo = 1,     // the work's answer is no: a map with problems, no win found in time
+    ExitDone = 0,  // the work is done
+    ExitNo = 1,    // the work's answer is no: a map with problems, no win found in time
+    // The machine cut the run short: memory ran out, no display or font, standard output
+    // lost, the game's tape no longer written during play. The same number as ExitNo.
+    ExitNoResources = 1,
     ExitUsage = 2,  // the command line is wrong: an unknown option, a bad value, a word too many
-    ExitUnanswered = 3,   // a script asked a question it queued no answer for (delvaro-sim)
-    ExitBadInput = 4,     // an input cannot be read or is not what it must be
-    ExitBadOutput = 5,    // an output cannot be written: a file, or standard output lost
-    ExitNoResources = 6,  // the machine refused what the program needs: memory, a display
+    // An input cannot be read or is not what it must be: a tape, a script's line, a map,
+    // a plan. The same number as ExitUsage.
+    ExitBadInput = 2,
+    // An output file cannot be written: tried before the work, or its final write failed.
+    // The same number as ExitUsage.
+    ExitBadOutput = 2,
+    ExitUnanswered = 3,  // a script asked a question it queued no answer for (delvaro-sim)
 };
 // The status of an early exit: ExitDone after --help or --version, ExitUsage otherwise.
 int StatusOf(Outcome outcome);
@@ -81,9 +89,8 @@ int RefuseValue(std::ostream& err, std::string_view program, std::string_view op
 void ExitOnOutOfMemory(const char* program);
 
 // Flushes standard output (both std::cout and stdio) and returns `status`, or
-// ExitBadOutput with one
-// line on standard error naming the reason when anything written to it was lost (a
-// full disk, a closed pipe).
+// ExitNoResources with one line on standard error naming the reason when anything
+// written to it was lost (a full disk, a closed pipe).
 int FinishStandardOutput(std::string_view program, int status);
 
 // The same check in the middle of a run: false, with the line written, when standard

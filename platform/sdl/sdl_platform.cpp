@@ -446,7 +446,7 @@ int SdlPlatform::Run() {
         if (got) HandleEvent(e);
     }
     CloseForm();
-    return FinishTape() ? cli::ExitDone : cli::ExitBadOutput;
+    return FinishTape() ? cli::ExitDone : cli::ExitNoResources;
 }
 
 void SdlPlatform::CloseForm() {
@@ -492,7 +492,7 @@ void SdlPlatform::EndFromBox() {
     CloseForm();
     const bool written = FinishTape();
     Shutdown();
-    std::exit(written ? cli::ExitDone : cli::ExitBadOutput);
+    std::exit(written ? cli::ExitDone : cli::ExitNoResources);
 }
 
 // ---- the boxes ------------------------------------------------------------------

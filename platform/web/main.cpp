@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!platform.Open(&error)) {
         delvaro_failed(error.c_str());
-        return delvaro::cli::Refuse(std::cerr, "delvaro", delvaro::cli::ExitNoResources, error);
+        return delvaro::cli::Refuse(
+            std::cerr, "delvaro",
+            platform.ScaleRefused() ? delvaro::cli::ExitUsage : delvaro::cli::ExitNoResources,
+            error);
     }
     Running = &platform;
 

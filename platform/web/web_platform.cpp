@@ -47,6 +47,7 @@ bool WebPlatform::Open(std::string* error) {
         *error = "scale=" + std::to_string(requestedScale_) + " is too large for this " +
                  std::to_string(width_) + "x" + std::to_string(height_) +
                  " page; the largest that fits is " + std::to_string(largest);
+        scaleRefused_ = true;
         return false;
     }
     scale_ = sdl::ChooseScale(width_, height_, requestedScale_);

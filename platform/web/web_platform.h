@@ -36,6 +36,8 @@ public:
     void RequestScale(int scale) { requestedScale_ = scale; }
     // Sizes the canvas to the page and listens to its events.
     bool Open(std::string* error);
+    // Open failed because the scale asked for leaves too small a page.
+    bool ScaleRefused() const { return scaleRefused_; }
     void Attach(TForm1& form) { form_ = &form; }
     // The event loop: runs until the game asks to end, then closes the form and tells
     // the page.
@@ -127,6 +129,7 @@ private:
     bool pointerVisible_ = true;
 
     int requestedScale_ = 0;
+    bool scaleRefused_ = false;
     int scale_ = 1;
     int width_ = 0, height_ = 0;  // the canvas, real pixels
     std::vector<uint32_t> frame_;

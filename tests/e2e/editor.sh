@@ -19,13 +19,13 @@ mkdir -p "$work"
 
 . "$(dirname "$0")/common.sh"
 
-# ---- a file that is no map: one line and status 4, before any window opens ---------
+# ---- a file that is no map: one line and status 2, before any window opens ---------
 mkdir -p "$work/folder.bmp"
 printf 'not a map\n' >"$work/bad.txt"
 for bad in folder.bmp bad.txt; do
     err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --edit "$bad" 2>&1 >/dev/null)
     rc=$?
-    if [ "$rc" -eq 4 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
+    if [ "$rc" -eq 2 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
         [[ $err == "delvaro: $bad: "* ]]; then
         pass "--edit $bad is refused: $err"
     else

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The game without a display it can show: one line naming the reason, status 6, at once.
+# The game without a display it can show: one line naming the reason, status 1, at once.
 #
 # usage: no_display.sh DELVARO
 set -u
@@ -14,7 +14,7 @@ check() {
     err=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$game" 2>&1 >/dev/null)
     rc=$?
     lines=$(printf '%s\n' "$err" | grep -c .)
-    if [ "$rc" -eq 6 ] && [ "$lines" -eq 1 ] &&
+    if [ "$rc" -eq 1 ] && [ "$lines" -eq 1 ] &&
         [[ $err == "delvaro: cannot open the display ("*")" ]] && [[ $err == *"$want"* ]]; then
         echo "ok: $what: \"$err\""
     else
@@ -56,7 +56,7 @@ else
     failures=$((failures + 1))
 fi
 
-# Too little memory for the game's pictures: one line and status 6, never an abort. Each
+# Too little memory for the game's pictures: one line and status 1, never an abort. Each
 # limit either leaves enough (still running after a second), or too little for the
 # program to load at all, or ends it with the line; at least one must give the line.
 said=0
@@ -64,7 +64,7 @@ for limit in 30000 35840 40000; do
     err=$( (ulimit -c 0 -v "$limit" && exec timeout 1 env -u DISPLAY -u WAYLAND_DISPLAY \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game") 2>&1 >/dev/null)
     rc=$?
-    if [ "$rc" -eq 6 ] && [ "$err" = "delvaro: out of memory" ]; then
+    if [ "$rc" -eq 1 ] && [ "$err" = "delvaro: out of memory" ]; then
         said=$((said + 1))
     elif [ "$rc" -ne 124 ] && [ "$rc" -ne 127 ]; then
         echo "FAIL: under ulimit -v $limit: status $rc, said: $err"
@@ -72,7 +72,7 @@ for limit in 30000 35840 40000; do
     fi
 done
 if [ "$said" -gt 0 ]; then
-    echo "ok: out of memory is one line and status 6 ($said of 3 limits)"
+    echo "ok: out of memory is one line and status 1 ($said of 3 limits)"
 else
     echo "FAIL: no address-space limit made the game say it is out of memory"
     failures=$((failures + 1))

@@ -78,7 +78,7 @@ mkdir a-folder.sim
 printf 'start 1\ntick 3\njump 4\n' >bad-line.sim
 printf 'start 1\ntick 3\nkey Esc\n' >no-answer.sim
 printf 'start 1 external\ntick 3\n' >external.sim
-# name|exit status (4 an input, 5 an output, 2 the command line)|options|what stderr must hold
+# name|exit status (2: refused before any window opens)|options|what stderr must hold
 while IFS='|' read -r name want args expect; do
     before=$(xdotool search --name '^Delvaro$' 2>/dev/null | wc -l)
     # shellcheck disable=SC2086
@@ -93,12 +93,12 @@ while IFS='|' read -r name want args expect; do
         fail "$name: status $status, $lines line(s), windows $before -> $after: $err"
     fi
 done <<'EOF'
-a missing tape|4|--replay no-such.sim|no-such.sim: no such file
-a folder for a tape|4|--replay a-folder.sim|a-folder.sim: not a regular file
-a bad line|4|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
-a question with no answer|4|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
-an external level with no files|4|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
-a folder to record into|5|--record a-folder.sim|a-folder.sim: not a regular file
+a missing tape|2|--replay no-such.sim|no-such.sim: no such file
+a folder for a tape|2|--replay a-folder.sim|a-folder.sim: not a regular file
+a bad line|2|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
+a question with no answer|2|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
+an external level with no files|2|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
+a folder to record into|2|--record a-folder.sim|a-folder.sim: not a regular file
 --record and --replay together|2|--record x.sim --replay bad-line.sim|cannot go together
 EOF
 cd "$work" || exit 1
@@ -309,8 +309,8 @@ sleep 0.5
 said=$(grep -c 'the tape .*full.sim: File too large; the game goes on unrecorded' "$out/full.log")
 key Escape
 key Return
-if wait_exit 5 && [ "$rc" -eq 5 ] && [ "$said" -eq 1 ] && [ "$(stat -c %s "$work/full.sim")" -le 1024 ]; then
-    pass "a tape that fills its room: said while playing, the game goes on, exit status 5"
+if wait_exit 5 && [ "$rc" -eq 1 ] && [ "$said" -eq 1 ] && [ "$(stat -c %s "$work/full.sim")" -le 1024 ]; then
+    pass "a tape that fills its room: said while playing, the game goes on, exit status 1"
 else
     fail "a tape that fills its room: said $said times, status $rc: $(cat "$out/full.log")"
 fi

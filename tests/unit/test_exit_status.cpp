@@ -2,6 +2,7 @@
 // and says each status it can end with in its --help and its manual page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The numbers are the programs' promise to scripts: they never change.
-static_assert(cli::ExitDone == 0 && cli::ExitNo == 1 && cli::ExitUsage == 2 &&
-              cli::ExitUnanswered == 3 && cli::ExitBadInput == 4 && cli::ExitBadOutput == 5 &&
-              cli::ExitNoResources == 6);
+// The numbers are the programs' promise to scripts, older than the names: they never
+// change. 1 is the answer no or a run the machine cut short; 2 is anything refused.
+static_assert(cli::ExitDone == 0 && cli::ExitNo == 1 && cli::ExitNoResources == 1 &&
+              cli::ExitUsage == 2 && cli::ExitBadInput == 2 && cli::ExitBadOutput == 2 &&
+              cli::ExitUnanswered == 3);
 
 struct Case {
     const char* what;
@@ -44,38 +46,44 @@ protected:
     }
 };
 
-TEST_F(ExitStatus, EachKindOfFailureHasItsOwnStatusInEveryProgram) {
+TEST_F(ExitStatus, EachKindOfFailureHasOneStatusInEveryProgram) {
     const std::string map = DELVARO_MAP_TOOL, sim = DELVARO_SIM_TOOL, solve = DELVARO_SOLVE_TOOL;
+    // The same kind has the same number in every program: 1 the answer no or a run cut
+    // short, 2 refused (the command line, an input, an output file), 3 no queued answer.
     const Case cases[] = {
         {"map: done", {map, "text", "map.bmp"}, 0},
         {"map: check finds a problem", {map, "check", "nostart.bmp"}, 1},
+        {"map: standard output lost", {map, "text", "map.bmp"}, 1, Stdout::DevFull},
         {"map: no command", {map}, 2},
         {"map: unknown option", {map, "text", "map.bmp", "--frob"}, 2},
         {"map: a word too many", {map, "text", "map.bmp", "more"}, 2},
-        {"map: a missing input", {map, "text", "none.bmp"}, 4},
-        {"map: an input that is no map", {map, "bmp", "bad.txt", "out.bmp"}, 4},
-        {"map: an output folder", {map, "bmp", "map.txt", "folder"}, 5},
-        {"map: standard output lost", {map, "text", "map.bmp"}, 5, Stdout::DevFull},
+        {"map: a missing input", {map, "text", "none.bmp"}, 2},
+        {"map: an input that is no map", {map, "bmp", "bad.txt", "out.bmp"}, 2},
+        {"map: a picture of no map", {map, "png", "bad.txt", "out.png"}, 2},
+        {"map: an output folder", {map, "bmp", "map.txt", "folder"}, 2},
         {"sim: done", {sim, "ok.sim"}, 0},
+        {"sim: standard output lost", {sim, "ok.sim"}, 1, Stdout::DevFull},
         {"sim: unknown option", {sim, "--frob"}, 2},
         {"sim: two scripts", {sim, "ok.sim", "ok.sim"}, 2},
+        {"sim: a missing script", {sim, "none.sim"}, 2},
+        {"sim: a bad line", {sim, "bad.sim"}, 2},
         {"sim: an unanswered question", {sim, "asks.sim"}, 3},
-        {"sim: a missing script", {sim, "none.sim"}, 4},
-        {"sim: a bad line", {sim, "bad.sim"}, 4},
-        {"sim: standard output lost", {sim, "ok.sim"}, 5, Stdout::DevFull},
+        {"solve: standard output lost", {solve, "map.txt", "--quiet"}, 1, Stdout::DevFull},
         {"solve: no level", {solve}, 2},
         {"solve: a bad number", {solve, "1", "--bombs", "100"}, 2},
         {"solve: a level out of range", {solve, "16"}, 2},
-        {"solve: a missing map", {solve, "none.bmp"}, 4},
-        {"solve: a map with no start", {solve, "nostart.txt", "--quiet"}, 4},
-        {"solve: an output folder", {solve, "map.txt", "--output", "folder"}, 5},
-        {"solve: standard output lost", {solve, "map.txt", "--quiet"}, 5, Stdout::DevFull},
+        {"solve: a missing map", {solve, "none.bmp"}, 2},
+        {"solve: a map with no start", {solve, "nostart.txt", "--quiet"}, 2},
+        {"solve: a missing plan", {solve, "map.txt", "--plan", "none.txt"}, 2},
+        {"solve: an output folder", {solve, "map.txt", "--output", "folder"}, 2},
 #ifdef DELVARO_GAME_TOOL
+        {"game: standard output lost", {DELVARO_GAME_TOOL, "--help"}, 1, Stdout::DevFull},
         {"game: unknown option", {DELVARO_GAME_TOOL, "--frob"}, 2},
         {"game: a bad value", {DELVARO_GAME_TOOL, "--level", "16"}, 2},
-        {"game: a missing tape", {DELVARO_GAME_TOOL, "--replay", "none.sim"}, 4},
-        {"game: a tape in a missing folder", {DELVARO_GAME_TOOL, "--record", "none/t.sim"}, 5},
-        {"game: a map to edit that is no map", {DELVARO_GAME_TOOL, "--edit", "bad.txt"}, 4},
+        {"game: a missing tape", {DELVARO_GAME_TOOL, "--replay", "none.sim"}, 2},
+        {"game: a tape with a bad line", {DELVARO_GAME_TOOL, "--replay", "bad.sim"}, 2},
+        {"game: a tape in a missing folder", {DELVARO_GAME_TOOL, "--record", "none/t.sim"}, 2},
+        {"game: a map to edit that is no map", {DELVARO_GAME_TOOL, "--edit", "bad.txt"}, 2},
 #endif
     };
     for (const Case& c : cases) {
@@ -101,11 +109,11 @@ TEST_F(ExitStatus, TheHelpAndTheManualPageSayEveryStatus) {
         std::vector<int> statuses;
     };
     const Program programs[] = {
-        {DELVARO_MAP_TOOL, "delvaro-map.1", {0, 1, 2, 4, 5, 6}},
-        {DELVARO_SIM_TOOL, "delvaro-sim.1", {0, 2, 3, 4, 5, 6}},
-        {DELVARO_SOLVE_TOOL, "delvaro-solve.1", {0, 1, 2, 4, 5, 6}},
+        {DELVARO_MAP_TOOL, "delvaro-map.1", {0, 1, 2}},
+        {DELVARO_SIM_TOOL, "delvaro-sim.1", {0, 1, 2, 3}},
+        {DELVARO_SOLVE_TOOL, "delvaro-solve.1", {0, 1, 2}},
 #ifdef DELVARO_GAME_TOOL
-        {DELVARO_GAME_TOOL, "delvaro.6", {0, 2, 4, 5, 6}},
+        {DELVARO_GAME_TOOL, "delvaro.6", {0, 1, 2}},
 #endif
     };
     for (const Program& p : programs) {
@@ -126,6 +134,15 @@ TEST_F(ExitStatus, TheHelpAndTheManualPageSayEveryStatus) {
                 << p.path << " --help does not say " << n;
             EXPECT_NE(manual.find("\n" + n + " "), std::string::npos)
                 << p.page << " does not say " << n;
+        }
+        // And no status the program never ends with, an old number for instance.
+        for (int status = 0; status <= 9; ++status) {
+            if (std::find(p.statuses.begin(), p.statuses.end(), status) != p.statuses.end())
+                continue;
+            const std::string n = std::to_string(status);
+            EXPECT_EQ(said.find(" " + n + " "), std::string::npos) << p.path << " says " << n;
+            EXPECT_EQ(said.find("\n" + n + " "), std::string::npos) << p.path << " says " << n;
+            EXPECT_EQ(manual.find("\n" + n + " "), std::string::npos) << p.page << " says " << n;
         }
     }
 }

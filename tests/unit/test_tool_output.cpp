@@ -214,7 +214,8 @@ TEST_F(ToolOutput, AnOutputThatCannotBeWrittenIsRefusedFirst) {
 }
 
 // Standard output that takes nothing: a full disk, or a pipe nobody reads with SIGPIPE
-// ignored. Every program and every answer says so in one line with the status of a lost output.
+// ignored. Every program and every answer says so in one line with status 1, a run the
+// machine cut short.
 TEST_F(ToolOutput, LostStandardOutputIsAnError) {
     Write(In("map.txt"), QuickMap());
     Write(In("run.sim"), "start 1\ndump\ndump objects\n");
@@ -238,7 +239,7 @@ TEST_F(ToolOutput, LostStandardOutputIsAnError) {
         ASSERT_EQ(Run(args).code, 0) << program << " " << args[1];
         for (const auto& [mode, reason] : outputs) {
             const ToolRun r = Run(args, mode);
-            EXPECT_EQ(r.code, cli::ExitBadOutput) << program << " " << args[1] << ": " << r.err;
+            EXPECT_EQ(r.code, cli::ExitNoResources) << program << " " << args[1] << ": " << r.err;
             // The one line ends what the program says (the solver's progress line may come
             // before it), and a run that went nowhere is never reported as won.
             const std::string line = program + ": cannot write standard output: " + reason + "\n";
@@ -251,7 +252,7 @@ TEST_F(ToolOutput, LostStandardOutputIsAnError) {
     }
 }
 
-// Too little memory for the work: one line and the status of want of memory, never an abort.
+// Too little memory for the work: one line and status 1, never an abort.
 TEST_F(ToolOutput, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";

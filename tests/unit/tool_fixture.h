@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "tests/unit/file_helpers.h"
-#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 

@@ -41,9 +41,9 @@ constexpr const char* HelpText =
     "          would not play as a sound level\n"
     "  png     a picture of the map drawn with the game's tiles\n"
     "\n"
-    "Exit status: 0 done; 1 check found problems; 2 bad arguments; 4 an input that\n"
-    "cannot be read or is no map; 5 an output that cannot be written (a file, or\n"
-    "standard output); 6 out of memory.\n";
+    "Exit status: 0 done; 1 check found problems, a lost standard output, or out of\n"
+    "memory; 2 bad arguments, an input that cannot be read or is no map, or an\n"
+    "output file that cannot be written.\n";
 
 // A command line with no command the tool can run: what is wrong, then how it is used.
 int Usage(const std::string& what) {

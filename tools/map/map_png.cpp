@@ -74,9 +74,10 @@ bool ReadMap(const char* file, MapPicture& map) {
     return true;
 }
 
-// libpng reports an error by calling this, which must not return.
+// libpng reports an error by calling this, which must not return. Encoding into memory
+// fails only for want of it, or of what the program itself carries.
 [[noreturn]] void PngError(png_structp png, png_const_charp message) {
-    cli::Refuse(std::cerr, Program, cli::ExitBadOutput, message);
+    cli::Refuse(std::cerr, Program, cli::ExitNoResources, message);
     std::longjmp(png_jmpbuf(png), 1);
 }
 
@@ -134,8 +135,9 @@ int MapToPng(const char* file, const char* outPath) {
     MapPicture map;
     if (!ReadMap(file, map)) return cli::ExitBadInput;
     std::vector<uint32_t> atlas(AtlasWidth * AtlasHeight);
+    // The tiles are built into the program: a damaged atlas is no fault of the input.
     if (!DecodeAtlas(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas.data()))
-        return cli::Refuse(std::cerr, Program, cli::ExitBadInput,
+        return cli::Refuse(std::cerr, Program, cli::ExitNoResources,
                            "the built-in tile atlas is damaged");
     std::vector<uint32_t> pixels;
     DrawMapPicture(map, atlas.data(), pixels);
@@ -146,7 +148,7 @@ int MapToPng(const char* file, const char* outPath) {
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
     }
     std::vector<uint8_t> png;
-    if (!EncodePng(&png, rgb)) return cli::ExitBadOutput;
+    if (!EncodePng(&png, rgb)) return cli::ExitNoResources;
     if (!WriteOutputFile(outPath, png.data(), png.size(), &reason))
         return Refuse(outPath, cli::ExitBadOutput, "cannot be written: " + reason);
     return cli::ExitDone;

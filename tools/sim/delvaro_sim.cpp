@@ -24,9 +24,9 @@ std::string Usage() {
            "prints what happens. One command a line; '#' starts a comment line:\n" +
            delvaro::SimCommandsHelp() +
            "\n"
-           "Exit status: 0 the run ended; 2 bad arguments; 3 a question with no queued\n"
-           "answer; 4 a bad line or a script that cannot be read; 5 standard output that\n"
-           "cannot be written; 6 out of memory.\n";
+           "Exit status: 0 the run ended; 1 standard output that cannot be written, or\n"
+           "out of memory; 2 bad arguments, a bad line or a script that cannot be read;\n"
+           "3 a question with no queued answer.\n";
 }
 
 // A script is a few kilobytes; the recorded winning runs are under 20.

@@ -75,9 +75,9 @@ constexpr const char* Usage =
     "(default 60), and the share of 20 ordinary mistakes along the run after which the\n"
     "rest of the run or a short search still wins. README: \"Is my level winnable?\".\n"
     "\n"
-    "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
-    "2 bad arguments; 4 a map, plan or run that cannot be read or used; 5 an output\n"
-    "that cannot be written (the file, or standard output); 6 out of memory.\n";
+    "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C),\n"
+    "a lost standard output, or out of memory; 2 bad arguments, a map, plan or run\n"
+    "that cannot be read or used, or an output file that cannot be written.\n";
 
 std::atomic<bool> interrupted{false};
 
@@ -284,7 +284,7 @@ int Run(int argc, char** argv) {
     } else if (won) {
         std::cout << script;
         // A run that went nowhere is no win to report.
-        if (!cli::StandardOutputFine(Program)) return cli::ExitBadOutput;
+        if (!cli::StandardOutputFine(Program)) return cli::ExitNoResources;
     }
     if (!won) return Refuse(cli::ExitNo, result.message);
     if (!quiet)
