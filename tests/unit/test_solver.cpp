@@ -173,6 +173,40 @@ TEST_F(InScratch, APlanSetsTheOrderOfSubGoals) {
     EXPECT_LT(script.find("# diamond at (16,1)"), script.find("# diamond at (3,1)")) << script;
 }
 
+// A wait lets its ticks pass with the player standing still: first where the player
+// starts, then on a cell further on; the solver goes on from there and wins.
+TEST_F(InScratch, APlanWaitStandsStillForItsTicks) {
+    const MapSource source = External(WalledMap({"P:*::::::::::::*"}));
+    std::vector<Goal> plan;
+    std::string error;
+    ASSERT_TRUE(ParsePlan("wait 40\nwait 9 1 30\n", &plan, &error)) << error;
+    const SolveResult r = Solve(source, plan, Quick());
+    ASSERT_EQ(r.status, SolveResult::Status::Won) << r.message;
+    const std::string script = ScriptOf(r, {}, "start 1 external");
+    // Where each stretch of standing still begins in the run, by its comment.
+    auto stillAt = [&](const std::string& goal, int ticks) -> size_t {
+        size_t goalAt = SIZE_MAX;
+        for (const auto& [at, line] : r.comments) {
+            if (line == "# " + goal) goalAt = at;
+            if (line == "# standing still for " + std::to_string(ticks) + " ticks" &&
+                goalAt != SIZE_MAX)
+                return at;
+        }
+        ADD_FAILURE() << "no " << goal << " in\n" << script;
+        return 0;
+    };
+    const size_t first = stillAt("wait at (1,1) for 40 ticks", 40);
+    const size_t second = stillAt("wait at (9,1) for 30 ticks", 30);
+    EXPECT_EQ(first, 0u);
+    ASSERT_GE(r.actions.size(), second + 30);
+    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(r.actions[first + i], Action::Wait) << i;
+    for (size_t i = 0; i < 30; ++i) EXPECT_EQ(r.actions[second + i], Action::Wait) << i;
+    // The walk to (9,1) comes between, and the run still wins in the game.
+    EXPECT_GT(second, first + 40);
+    Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
+    EXPECT_EQ(Replay(script), std::vector<std::string>{GameComplete}) << script;
+}
+
 TEST(Plan, ReadsGoalsAndComments) {
     std::vector<Goal> plan;
     std::string error;
@@ -189,15 +223,38 @@ TEST(Plan, ReadsGoalsAndComments) {
     EXPECT_EQ(plan[2].line, 5);
 }
 
+TEST(Plan, AWaitIsTicksWhereThePlayerStandsOrOnACell) {
+    std::vector<Goal> plan;
+    std::string error;
+    ASSERT_TRUE(ParsePlan("wait 12\nwait 7 3 2000 # for the guard\n", &plan, &error)) << error;
+    ASSERT_EQ(plan.size(), 2u);
+    EXPECT_EQ(plan[0].kind, Goal::Kind::Wait);
+    EXPECT_TRUE(plan[0].here);
+    EXPECT_EQ(plan[0].ticks, 12);
+    EXPECT_EQ(plan[1].kind, Goal::Kind::Wait);
+    EXPECT_FALSE(plan[1].here);
+    EXPECT_EQ(plan[1].column, 7);
+    EXPECT_EQ(plan[1].row, 3);
+    EXPECT_EQ(plan[1].ticks, 2000);
+    EXPECT_EQ(plan[1].line, 2);
+}
+
 TEST(Plan, BadLinesAreNamed) {
     const std::pair<const char*, const char*> cases[] = {
-        {"take 1 2", "line 1: unknown goal \"take\" (diamond, kill or reach)"},
+        {"take 1 2", "line 1: unknown goal \"take\" (diamond, kill, reach or wait)"},
         {"# x\ndiamond 1", "line 2: diamond needs a column and a row"},
         {"kill 1 2 3", "line 1: kill needs a column and a row"},
         {"reach 60 1", "line 1: the column must be 0 to 59, found \"60\""},
         {"reach 1 40", "line 1: the row must be 0 to 39, found \"40\""},
         {"reach -1 4", "line 1: the column must be 0 to 59, found \"-1\""},
         {"reach 1 x", "line 1: the row must be 0 to 39, found \"x\""},
+        {"wait", "line 1: wait needs a number of ticks, or a column, a row and the ticks"},
+        {"wait 3 4", "line 1: wait needs a number of ticks, or a column, a row and the ticks"},
+        {"wait 3 4 5 6", "line 1: wait needs a number of ticks, or a column, a row and the ticks"},
+        {"wait 0", "line 1: the ticks must be 1 to 2000, found \"0\""},
+        {"wait 2001", "line 1: the ticks must be 1 to 2000, found \"2001\""},
+        {"wait 3 4 x", "line 1: the ticks must be 1 to 2000, found \"x\""},
+        {"wait 60 4 9", "line 1: the column must be 0 to 59, found \"60\""},
     };
     for (const auto& [text, message] : cases) {
         std::vector<Goal> plan;

@@ -56,6 +56,8 @@ constexpr const char* Usage =
     "  diamond C R     collect the diamond that is in column C, row R when the level starts\n"
     "  kill C R        kill the enemy that is in column C, row R when the level starts\n"
     "  reach C R       bring the player to column C, row R\n"
+    "  wait N          stand still where the player is for N ticks (1 to 2000)\n"
+    "  wait C R N      bring the player to column C, row R, then stand still N ticks\n"
     "Columns are 0 to 59 from the left, rows 0 to 39 from the top. After the plan the\n"
     "solver goes on by itself, nearest diamond or enemy first.\n"
     "\n"

@@ -37,21 +37,34 @@ bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* err
             g.kind = Goal::Kind::Kill;
         else if (w[0] == "reach")
             g.kind = Goal::Kind::Reach;
+        else if (w[0] == "wait")
+            g.kind = Goal::Kind::Wait;
         else {
-            *error =
-                where + "unknown goal \"" + EscapeForMessage(w[0]) + "\" (diamond, kill or reach)";
+            *error = where + "unknown goal \"" + EscapeForMessage(w[0]) +
+                     "\" (diamond, kill, reach or wait)";
             return false;
         }
-        if (w.size() != 3) {
+        const bool wait = g.kind == Goal::Kind::Wait;
+        if (wait && w.size() != 2 && w.size() != 4) {
+            *error = where + "wait needs a number of ticks, or a column, a row and the ticks";
+            return false;
+        }
+        if (!wait && w.size() != 3) {
             *error = where + EscapeForMessage(w[0]) + " needs a column and a row";
             return false;
         }
-        if (!ParseNumber(w[1], 0, GridColumns - 1, &g.column)) {
+        g.here = wait && w.size() == 2;
+        if (!g.here && !ParseNumber(w[1], 0, GridColumns - 1, &g.column)) {
             *error = where + "the column must be 0 to 59, found \"" + EscapeForMessage(w[1]) + "\"";
             return false;
         }
-        if (!ParseNumber(w[2], 0, GridRows - 1, &g.row)) {
+        if (!g.here && !ParseNumber(w[2], 0, GridRows - 1, &g.row)) {
             *error = where + "the row must be 0 to 39, found \"" + EscapeForMessage(w[2]) + "\"";
+            return false;
+        }
+        if (wait && !ParseNumber(w.back(), 1, MaxWaitTicks, &g.ticks)) {
+            *error = where + "the ticks must be 1 to " + std::to_string(MaxWaitTicks) +
+                     ", found \"" + EscapeForMessage(w.back()) + "\"";
             return false;
         }
         goals->push_back(g);

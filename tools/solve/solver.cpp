@@ -76,9 +76,11 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist) {
 
 // A sub-goal being searched for.
 struct Target {
-    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate } kind;
+    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate, Wait } kind;
     int slot = -1;             // in its table, for the first three
     int x = 0, y = 0;          // where it is when the search starts
+    int ticks = 0;             // Wait: the ticks to stand still once there
+    bool here = false;         // Wait: where the player stands when its turn comes
     bool anyProgress = false;  // any diamond or enemy taken counts
     int line = 0;              // in the plan
     std::string name;
@@ -100,6 +102,7 @@ std::string NameOf(Target::Kind kind, int x, int y) {
         case Target::Kind::Yellow: return "yellow" + at;
         case Target::Kind::Olive: return "olive" + at;
         case Target::Kind::Crate: return "bomb crate" + at;
+        case Target::Kind::Wait: return "wait" + at;
         default: return "reach " + Cell(x / CellSize, y / CellSize);
     }
 }
@@ -109,6 +112,7 @@ struct Found {
     bool won = false;
     bool wonOnKey = false;
     std::vector<Action> path;
+    int idled = 0;  // the ticks at the path's end the player stood still for a wait
     int32_t diedX = -1, diedY = -1;  // a killed target's last cell
 };
 
@@ -155,6 +159,7 @@ private:
     bool Done(const Target& t, int rootRemaining) const;
     int Score(const Target& t, const std::vector<int>& dist, int rootBombs) const;
     bool Survives(Snapshot& scratch);
+    StepResult Idle(int ticks, int* played);
 
     Playout& game_;
     const SolveOptions& options_;
@@ -175,7 +180,8 @@ private:
 bool Search::Done(const Target& t, int rootRemaining) const {
     if (t.anyProgress) return game_.Remaining() < rootRemaining;
     const WorldState& w = game_.World();
-    if (t.kind == Target::Kind::Reach) return w.PlayerX == t.x && w.PlayerY == t.y;
+    if (t.kind == Target::Kind::Reach || t.kind == Target::Kind::Wait)
+        return w.PlayerX == t.x && w.PlayerY == t.y;
     if (t.kind == Target::Kind::Crate) return w.CellAt(t.x, t.y) != BombCrate;
     return !TableOf(w, t.kind)->Used(t.slot);
 }
@@ -206,6 +212,19 @@ bool Search::Survives(Snapshot& scratch) {
     }
     game_.Restore(scratch);
     return ok;
+}
+
+// Stands still for up to `ticks` ticks, stopping at a lost life or a won level: the
+// outcome of the last tick played, and in *played how many were.
+StepResult Search::Idle(int ticks, int* played) {
+    StepResult r = StepResult::Goes;
+    for (*played = 0; *played < ticks;) {
+        r = game_.Step(Action::Wait);
+        ++states_;
+        ++*played;
+        if (r != StepResult::Goes) break;
+    }
+    return r;
 }
 
 void Search::Report(const Target& t, int depth, bool force) {
@@ -250,7 +269,23 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width, int p
     frontier[0] = root;
     std::vector<std::vector<Kept>> layers;
     std::vector<Candidate> candidates;
-    Snapshot scratch;
+    Snapshot scratch, held;
+
+    // A wait on the cell the player already stands on needs no step: stand still there,
+    // unless that costs a life, and then look for a later time to be there.
+    if (target.kind == Target::Kind::Wait && Done(target, rootRemaining)) {
+        int idled = 0;
+        const StepResult r = Idle(target.ticks, &idled);
+        if (r == StepResult::Won || (r == StepResult::Goes && Survives(scratch))) {
+            found.ok = true;
+            found.won = r == StepResult::Won;
+            found.wonOnKey = found.won && game_.WonOnKey();
+            found.path.assign(idled, Action::Wait);
+            found.idled = idled;
+            return found;
+        }
+        game_.Restore(root);
+    }
 
     auto pathTo = [&](size_t depth, uint32_t index, Action last) {
         std::vector<Action> path(depth + 1);
@@ -317,9 +352,26 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width, int p
                 }
                 if (!visited_.insert(game_.Hash())) continue;
                 if (Done(target, rootRemaining)) {
-                    if (Survives(scratch)) {
+                    // A wait's ticks come first; a life lost in them is not the way.
+                    int idled = 0;
+                    StepResult idle = StepResult::Goes;
+                    if (target.ticks > 0) {
+                        game_.Save(held);
+                        idle = Idle(target.ticks, &idled);
+                    }
+                    if (idle == StepResult::Won) {
+                        found.won = true;
+                        found.wonOnKey = game_.WonOnKey();
+                        Found f = finish(depth, i, action);
+                        f.path.insert(f.path.end(), idled, Action::Wait);
+                        f.idled = idled;
+                        return f;
+                    }
+                    if (idle == StepResult::Goes && Survives(scratch)) {
                         const int spent = rootBombs - game_.Bombs();
                         Found f = finish(depth, i, action);
+                        f.path.insert(f.path.end(), idled, Action::Wait);
+                        f.idled = idled;
                         if (spent <= 0) return f;
                         found = Found{};
                         if (!thrifty.ok || spent < thriftyBombs) {
@@ -330,6 +382,7 @@ Found Search::Reach(const Snapshot& root, const Target& target, int width, int p
                         }
                         continue;
                     }
+                    if (target.ticks > 0) game_.Restore(held);
                     candidates.push_back({-1000000, order++, i, action, PlayerCell()});
                     continue;
                 }
@@ -511,6 +564,13 @@ bool PlainlyLost(const WorldState& w, int bombs) {
     return false;
 }
 
+// "wait at (5,1) for 30 ticks", once the cell is known.
+std::string WaitName(const Target& t) {
+    const std::string ticks = std::to_string(t.ticks) + (t.ticks == 1 ? " tick" : " ticks");
+    if (t.here) return "wait where the player stands for " + ticks;
+    return NameOf(t.kind, t.x, t.y) + " for " + ticks;
+}
+
 // The goal's object as the level starts: the slot of the diamond or enemy in its cell.
 bool Resolve(const WorldState& w, const Goal& g, Target* t, std::string* error) {
     const int32_t x = g.column * CellSize, y = g.row * CellSize;
@@ -520,6 +580,13 @@ bool Resolve(const WorldState& w, const Goal& g, Target* t, std::string* error) 
     if (g.kind == Goal::Kind::Reach) {
         t->kind = Target::Kind::Reach;
         t->name = NameOf(t->kind, x, y);
+        return true;
+    }
+    if (g.kind == Goal::Kind::Wait) {
+        t->kind = Target::Kind::Wait;
+        t->ticks = g.ticks;
+        t->here = g.here;
+        t->name = WaitName(*t);
         return true;
     }
     const Target::Kind kinds[] = {Target::Kind::Diamond, Target::Kind::Yellow, Target::Kind::Olive};
@@ -656,9 +723,13 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
         if (!f.won && !note.empty()) lines.push_back("# " + note);
         return lines;
     };
-    auto append = [&](const std::vector<std::string>& lines, const std::vector<Action>& path) {
+    auto append = [&](const std::vector<std::string>& lines, const Found& f) {
         for (const std::string& l : lines) result.comments.push_back({result.actions.size(), l});
-        result.actions.insert(result.actions.end(), path.begin(), path.end());
+        if (f.idled > 0)
+            result.comments.push_back({result.actions.size() + f.path.size() - f.idled,
+                                       "# standing still for " + std::to_string(f.idled) +
+                                           (f.idled == 1 ? " tick" : " ticks")});
+        result.actions.insert(result.actions.end(), f.path.begin(), f.path.end());
     };
     auto fill = [&](bool won, const std::string& why) {
         result.status = won ? SolveResult::Status::Won : SolveResult::Status::NotFound;
@@ -685,10 +756,17 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
         return fill(false, what + best);
     };
 
-    for (const Target& t : planned) {
+    for (Target t : planned) {
         game.Restore(state);
-        if (t.kind != Target::Kind::Reach && !TableOf(game.World(), t.kind)->Used(t.slot))
-            continue;  // taken on the way to an earlier goal
+        const ObjectTable* table = TableOf(game.World(), t.kind);
+        if (table && !table->Used(t.slot)) continue;  // taken on the way to an earlier goal
+        if (t.here) {
+            // The cell the last goal left the player on.
+            t.x = game.World().PlayerX;
+            t.y = game.World().PlayerY;
+            t.here = false;
+            t.name = WaitName(t);
+        }
         Found f = search.Reach(state, t, setting.beamWidth);
         // A goal the author asked for is worth a wider look before giving up.
         if (!f.ok && !search.OutOfTime()) f = search.Reach(state, t, setting.beamWidth * 4, 3);
@@ -697,7 +775,7 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
                             std::to_string(t.line) + ")");
         Snapshot reached;
         game.Save(reached);
-        append(notes(t, f, state, reached), f.path);
+        append(notes(t, f, state, reached), f);
         state = reached;
         if (f.won) {
             result.wonOnKey = f.wonOnKey;
@@ -774,7 +852,7 @@ SolveResult SolveOne(const MapSource& source, const std::vector<Target>& planned
                 r->found = std::move(f);
                 reachedBefore.emplace(memo, r);
             }
-            append(r->notes, r->found.path);
+            append(r->notes, r->found);
             if (r->found.won) {
                 result.wonOnKey = r->found.wonOnKey;
                 state = r->after;

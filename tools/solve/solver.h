@@ -14,16 +14,23 @@
 namespace delvaro::solve {
 
 // One line of a plan: collect the diamond, kill the enemy (both named by the cell they
-// hold when the level starts), or bring the player to a cell.
+// hold when the level starts), bring the player to a cell, or let ticks pass with the
+// player standing still (on a cell named, or where the last goal left them).
 struct Goal {
-    enum class Kind : uint8_t { Diamond, Kill, Reach };
+    enum class Kind : uint8_t { Diamond, Kill, Reach, Wait };
     Kind kind = Kind::Reach;
     int column = 0, row = 0;
-    int line = 0;  // in the plan file
+    int ticks = 0;      // Wait: the ticks the player stands still
+    bool here = false;  // Wait: on the cell where the player stands, no column and row
+    int line = 0;       // in the plan file
 };
 
-// Reads a plan: one goal a line ("diamond C R", "kill C R", "reach C R"), blank lines and
-// '#' comments allowed. On a bad line returns false with *error "line N: ...".
+// The longest wait a plan may ask for, in ticks: five minutes of the game's clock.
+constexpr int MaxWaitTicks = 2000;
+
+// Reads a plan: one goal a line ("diamond C R", "kill C R", "reach C R", "wait N" or
+// "wait C R N"), blank lines and '#' comments allowed. On a bad line returns false with
+// *error "line N: ...".
 bool ParsePlan(std::string_view text, std::vector<Goal>* goals, std::string* error);
 
 // What the solver is doing, for the progress line.
