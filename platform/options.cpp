@@ -1,6 +1,7 @@
 // The game's command line.
 #include "platform/options.h"
 
+#include <string>
 #include <string_view>
 
 #include "assets/embedded.h"
@@ -48,7 +49,12 @@ const char* const GameUsage =
     "= B + Y V P choose the kind; arrows and Space paint from the keyboard;\n"
     "Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves; F5 plays the map (Esc comes\n"
     "back); F9 asks the solver whether it can be won (Esc stops it; F6 shows\n"
-    "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n";
+    "its winning run, Ctrl+R saves it as a .sim); Esc leaves.\n"
+    "\n"
+    "Exit status: 0 the game ended; 1 no display or font, out of memory, a lost\n"
+    "standard output, or a tape that could not be written to the end; 2 bad\n"
+    "arguments, a scale the screen cannot show, a tape or a map to edit that\n"
+    "cannot be read or used, or a tape to record that cannot be created.\n";
 
 namespace {
 
@@ -92,7 +98,7 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
         }
         if (option.name == "--edit") {
             if (option.value.empty()) {
-                err << ProgramName << ": --edit needs a map file (try 'delvaro --help')\n";
+                cli::RefuseUsage(err, ProgramName, "--edit needs a map file");
                 return cli::Outcome::ExitBad;
             }
             options->editPath = std::string(option.value);
@@ -100,24 +106,24 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
         }
         if (option.name == "--record" || option.name == "--replay") {
             if (option.value.empty()) {
-                err << ProgramName << ": " << option.name << " needs the name of a tape file (try '"
-                    << ProgramName << " --help')\n";
+                cli::RefuseUsage(err, ProgramName,
+                                 std::string(option.name) + " needs the name of a tape file");
                 return cli::Outcome::ExitBad;
             }
             // The value is the end of one of argv's words, so it ends where that word does.
             const char*& tape = option.name == "--record" ? options->record : options->replay;
             tape = option.value.data();
             if (options->record != nullptr && options->replay != nullptr) {
-                err << ProgramName << ": --record and --replay cannot go together (try '"
-                    << ProgramName << " --help')\n";
+                cli::RefuseUsage(err, ProgramName, "--record and --replay cannot go together");
                 return cli::Outcome::ExitBad;
             }
             continue;
         }
         if (option.name == "--view") {
             if (option.value != "edges" && option.value != "centred") {
-                err << ProgramName << ": --view wants centred or edges, not '"
-                    << EscapeForMessage(option.value) << "' (try '" << ProgramName << " --help')\n";
+                cli::RefuseUsage(
+                    err, ProgramName,
+                    "--view wants centred or edges, not '" + EscapeForMessage(option.value) + "'");
                 return cli::Outcome::ExitBad;
             }
             options->edgeView = option.value == "edges";
@@ -125,15 +131,14 @@ cli::Outcome ParseGameOptions(int argc, char** argv, GameOptions* options, std::
         }
         for (const NumberOption& n : NumberOptions) {
             if (option.name != n.name) continue;
-            if (!cli::ParseBounded(option.value, n.low, n.high, &(options->*n.field))) {
+            if (!ParseNumber(option.value, n.low, n.high, &(options->*n.field))) {
                 cli::RefuseValue(err, ProgramName, option.name, option.value, n.low, n.high);
                 return cli::Outcome::ExitBad;
             }
         }
     }
     if (!options->editPath.empty() && (options->record != nullptr || options->replay != nullptr)) {
-        err << ProgramName << ": --edit cannot go with --record or --replay (try '" << ProgramName
-            << " --help')\n";
+        cli::RefuseUsage(err, ProgramName, "--edit cannot go with --record or --replay");
         return cli::Outcome::ExitBad;
     }
     return cli::Outcome::Run;

@@ -24,9 +24,21 @@ namespace delvaro::cli {
 
 std::string_view Version() { return DELVARO_VERSION; }
 
-int ExitStatus(Outcome outcome) {
-    return outcome == Outcome::ExitBad ? ExitBadStatus : ExitOkStatus;
+int StatusOf(Outcome outcome) { return outcome == Outcome::ExitBad ? ExitUsage : ExitDone; }
+
+int Refuse(std::ostream& err, std::string_view program, int status, std::string_view what) {
+    err << program << ": " << what << '\n';
+    return status;
 }
+
+namespace {
+
+// A refusal of the command line ends with where to look.
+int RefuseCommandLine(std::ostream& err, std::string_view program, const std::string& what) {
+    return Refuse(err, program, ExitUsage, what + " (try '" + std::string(program) + " --help')");
+}
+
+}  // namespace
 
 Outcome ScanArguments(int argc, char** argv, std::string_view program,
                       std::initializer_list<OptionSpec> specs, std::string_view help,
@@ -60,8 +72,7 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
         Arguments::Option option{spec->name, {}};
         if (!spec->takesValue) {
             if (equals != std::string_view::npos) {
-                err << program << ": " << EscapeForMessage(name) << " takes no value (try '"
-                    << program << " --help')\n";
+                RefuseCommandLine(err, program, EscapeForMessage(name) + " takes no value");
                 return Outcome::ExitBad;
             }
         } else if (equals != std::string_view::npos) {
@@ -69,7 +80,7 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
         } else if (i + 1 < argc) {
             option.value = argv[++i];
         } else {
-            err << program << ": " << name << " needs a value (try '" << program << " --help')\n";
+            RefuseCommandLine(err, program, std::string(name) + " needs a value");
             return Outcome::ExitBad;
         }
         arguments->options.push_back(option);
@@ -90,32 +101,25 @@ bool AnswerInfoOption(std::string_view arg, std::string_view program, std::strin
     return false;
 }
 
-void RefuseOption(std::ostream& err, std::string_view program, std::string_view option) {
-    err << program << ": unknown option '" << EscapeForMessage(option) << "' (try '" << program
-        << " --help')\n";
+int RefuseUsage(std::ostream& err, std::string_view program, std::string_view what) {
+    return RefuseCommandLine(err, program, std::string(what));
 }
 
-void RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument) {
-    err << program << ": unexpected argument '" << EscapeForMessage(argument) << "' (try '"
-        << program << " --help')\n";
+int RefuseOption(std::ostream& err, std::string_view program, std::string_view option) {
+    return RefuseCommandLine(err, program, "unknown option '" + EscapeForMessage(option) + "'");
 }
 
-void RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
-                 std::string_view value, int low, int high) {
-    err << program << ": " << option << " wants a whole number from " << low << " to " << high
-        << ", not '" << EscapeForMessage(value) << "' (try '" << program << " --help')\n";
+int RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument) {
+    return RefuseCommandLine(err, program,
+                             "unexpected argument '" + EscapeForMessage(argument) + "'");
 }
 
-bool ParseBounded(std::string_view text, int low, int high, int* value) {
-    if (text.empty() || text.size() > 9) return false;
-    int n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n < low || n > high) return false;
-    *value = n;
-    return true;
+int RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
+                std::string_view value, int low, int high) {
+    return RefuseCommandLine(err, program,
+                             std::string(option) + " wants a whole number from " +
+                                 std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                                 EscapeForMessage(value) + "'");
 }
 
 namespace {
@@ -137,7 +141,7 @@ std::atomic_flag outOfMemoryTold = ATOMIC_FLAG_INIT;
         const ssize_t ignored = ::write(2, line, static_cast<size_t>(n));
         (void)ignored;
     }
-    ::_exit(1);
+    ::_exit(ExitNoResources);
 }
 
 // A thread the system cannot make for want of memory is the same shortage.
@@ -189,7 +193,7 @@ bool StandardOutputFine(std::string_view program) {
 }
 
 int FinishStandardOutput(std::string_view program, int status) {
-    return StandardOutputFine(program) ? status : 1;
+    return StandardOutputFine(program) ? status : ExitNoResources;
 }
 
 }  // namespace delvaro::cli

@@ -1,6 +1,7 @@
 // Command-line conventions shared by the game and its three tools: --help, --version,
 // GNU-style options ("--opt value", "--opt=value", "--" ending the options), one-line
-// refusals, bounded whole-number arguments, checked standard output and out of memory.
+// refusals with one exit status for each kind of failure, checked standard output and
+// out of memory. Whole-number arguments are read with `ParseNumber` (world/map_text.h).
 #pragma once
 
 #include <initializer_list>
@@ -16,10 +17,30 @@ std::string_view Version();
 // What a program does after reading its command line.
 enum class Outcome { Run, ExitOk, ExitBad };
 
-// Exit statuses for the two early exits.
-constexpr int ExitOkStatus = 0;
-constexpr int ExitBadStatus = 2;
-int ExitStatus(Outcome outcome);
+// How a program ends: one status for each kind of failure, the same in every program,
+// and said in each one's --help and manual page. The numbers are older than the names,
+// and scripts rely on them, so several kinds share one: 1 is the answer no or a run the
+// machine cut short, 2 is anything refused (the command line, an input, an output file).
+enum ExitStatus : int {
+    ExitDone = 0,  // the work is done
+    ExitNo = 1,    // the work's answer is no: a map with problems, no win found in time
+    // The machine cut the run short: memory ran out, no display or font, standard output
+    // lost, the game's tape no longer written during play. The same number as ExitNo.
+    ExitNoResources = 1,
+    ExitUsage = 2,  // the command line is wrong: an unknown option, a bad value, a word too many
+    // An input cannot be read or is not what it must be: a tape, a script's line, a map,
+    // a plan. The same number as ExitUsage.
+    ExitBadInput = 2,
+    // An output file cannot be written: tried before the work, or its final write failed.
+    // The same number as ExitUsage.
+    ExitBadOutput = 2,
+    ExitUnanswered = 3,  // a script asked a question it queued no answer for (delvaro-sim)
+};
+// The status of an early exit: ExitDone after --help or --version, ExitUsage otherwise.
+int StatusOf(Outcome outcome);
+
+// The one way a program refuses: "PROGRAM: WHAT" on `err`, and `status` to return.
+int Refuse(std::ostream& err, std::string_view program, int status, std::string_view what);
 
 // One option a program knows, "--level" for example, and whether it takes a value.
 struct OptionSpec {
@@ -51,27 +72,25 @@ Outcome ScanArguments(int argc, char** argv, std::string_view program,
 bool AnswerInfoOption(std::string_view arg, std::string_view program, std::string_view usage,
                       std::ostream& out);
 
-// One line on `err`: the program, the option and a hint to --help.
-void RefuseOption(std::ostream& err, std::string_view program, std::string_view option);
-
-// One line on `err`: a word the program has no use for, beyond the arguments it takes.
-void RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument);
-
-// One line on `err`: the option wants a whole number from `low` to `high`.
-void RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
-                 std::string_view value, int low, int high);
-
-// True when `text` is a decimal whole number from `low` to `high` (no sign, no spaces).
-bool ParseBounded(std::string_view text, int low, int high, int* value);
+// The refusals of a command line, each one line on `err` with a hint to --help; they
+// return ExitUsage. A command line the program cannot make sense of at all:
+int RefuseUsage(std::ostream& err, std::string_view program, std::string_view what);
+// An option the program does not know.
+int RefuseOption(std::ostream& err, std::string_view program, std::string_view option);
+// A word the program has no use for, beyond the arguments it takes.
+int RefuseArgument(std::ostream& err, std::string_view program, std::string_view argument);
+// The option wants a whole number from `low` to `high`.
+int RefuseValue(std::ostream& err, std::string_view program, std::string_view option,
+                std::string_view value, int low, int high);
 
 // Makes running out of memory, in any thread, end the program with one line on standard
-// error, "PROGRAM: out of memory", and exit status 1 instead of an abort and a core
+// error, "PROGRAM: out of memory", and ExitNoResources instead of an abort and a core
 // dump. `program` must outlive the program (a string literal).
 void ExitOnOutOfMemory(const char* program);
 
-// Flushes standard output (both std::cout and stdio) and returns `status`, or 1 with one
-// line on standard error naming the reason when anything written to it was lost (a
-// full disk, a closed pipe).
+// Flushes standard output (both std::cout and stdio) and returns `status`, or
+// ExitNoResources with one line on standard error naming the reason when anything
+// written to it was lost (a full disk, a closed pipe).
 int FinishStandardOutput(std::string_view program, int status);
 
 // The same check in the middle of a run: false, with the line written, when standard

@@ -12,42 +12,40 @@
 #include "platform/tape/tape.h"
 #include "ui/form.h"
 
+namespace cli = delvaro::cli;
+
+constexpr const char* Program = "delvaro";
+
 int main(int argc, char** argv) {
-    delvaro::cli::ExitOnOutOfMemory("delvaro");
+    cli::ExitOnOutOfMemory(Program);
     delvaro::GameOptions options;
     auto outcome = delvaro::ParseGameOptions(argc, argv, &options, std::cout, std::cerr);
     if (outcome != delvaro::cli::Outcome::Run)
-        return delvaro::cli::FinishStandardOutput("delvaro", delvaro::cli::ExitStatus(outcome));
+        return delvaro::cli::FinishStandardOutput("delvaro", delvaro::cli::StatusOf(outcome));
 
     // A tape is read and tried whole, and the one to write is created, before any window
     // opens: a tape that cannot be played or written is refused with the reason.
     std::string error;
     delvaro::Tape tape;
-    if (options.replay != nullptr && !delvaro::LoadTape(options.replay, &tape, &error)) {
-        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
-        return 2;
-    }
+    if (options.replay != nullptr && !delvaro::LoadTape(options.replay, &tape, &error))
+        return cli::Refuse(std::cerr, Program, cli::ExitBadInput, error);
     delvaro::TapeRecorder recorder;
-    if (options.record != nullptr && !recorder.Open(options.record, options.firstLevel, &error)) {
-        std::fprintf(stderr, "delvaro: cannot write the tape %s\n", error.c_str());
-        return 2;
-    }
+    if (options.record != nullptr && !recorder.Open(options.record, options.firstLevel, &error))
+        return cli::Refuse(std::cerr, Program, cli::ExitBadOutput,
+                           "cannot write the tape " + error);
 
     // The editor's map is read before any window opens: a file that is no map is refused.
     delvaro::MapPicture map;
     bool existed = false;
     if (!options.editPath.empty() &&
-        !delvaro::editor::LoadMapFile(options.editPath, &map, &existed, &error)) {
-        std::fprintf(stderr, "delvaro: %s: %s\n", options.editPath.c_str(), error.c_str());
-        return 1;
-    }
+        !delvaro::editor::LoadMapFile(options.editPath, &map, &existed, &error))
+        return cli::Refuse(std::cerr, Program, cli::ExitBadInput, options.editPath + ": " + error);
 
     delvaro::sdl::SdlPlatform platform;
     platform.RequestScale(options.scale);
-    if (!platform.Open(&error)) {
-        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
-        return platform.ScaleRefused() ? delvaro::cli::ExitBadStatus : 1;
-    }
+    if (!platform.Open(&error))
+        return cli::Refuse(std::cerr, Program,
+                           platform.ScaleRefused() ? cli::ExitUsage : cli::ExitNoResources, error);
     platform.SetSoundOn(!options.mute);
     // How the game shows a level, here and in a map the editor plays.
     const delvaro::ViewKind view =

@@ -7,51 +7,19 @@
 
 namespace delvaro::sdl {
 
-namespace {
-
-// How long a box of the tape stays on screen at the normal speed.
-constexpr uint64_t BoxMoment = 1200;  // ms
-// How long the end of a winning run stays on screen before the player's game is back.
-constexpr uint64_t EndMoment = 2000;  // ms
-
-}  // namespace
-
-int SdlPlatform::ReplaySpeedPercent() const { return 25 << replaySpeed_; }
-
-namespace {
-
-// The replay's line: where it stands in the head-up display (logical pixels), its colour.
-constexpr int ReplayLineTop = 21;
-constexpr int ReplayLineHeight = 13;
-constexpr Colour ReplayLineColour = ClAqua;
-
-std::string ReplayLine(bool paused, int speed) {
-    static const char* const speeds[] = {"¼", "½", "1", "2", "4", "8"};
-    if (paused) return "Просмотр: пауза   Пробел: дальше   + и −: скорость   Esc: выход";
-    return std::string("Просмотр ×") + speeds[speed] +
-           "   Пробел: пауза   + и −: скорость   Esc: выход";
-}
-
-}  // namespace
+int SdlPlatform::ReplaySpeedPercent() const { return delvaro::ReplaySpeedPercent(replaySpeed_); }
 
 IRect SdlPlatform::ReplayLineBox() {
-    const std::string text = ReplayLine(replay_->paused, replaySpeed_);
-    if (text != replayLineText_) {
-        replayLineText_ = text;
-        fonts_.Render(text, 11 * scale_, true, false, &replayLineMask_);
-    }
-    const int width = form_->Width * scale_;
-    return IRect{(width - replayLineMask_.width) / 2, ReplayLineTop * scale_, replayLineMask_.width,
-                 ReplayLineHeight * scale_};
+    return delvaro::ReplayLineBox(fonts_, ReplayLine(replay_->paused, replaySpeed_),
+                                  form_->Width * scale_, scale_, &replayLineText_,
+                                  &replayLineMask_);
 }
 
 void SdlPlatform::ReplayLineChanged() {
     // The old line's place is composed again, then the new line drawn over it.
     const IRect old = ReplayLineBox();
     replayLineText_.clear();
-    const IRect now = ReplayLineBox();
-    const IRect both{old.x < now.x ? old.x : now.x, old.y, old.w > now.w ? old.w : now.w, old.h};
-    form_->Damage.Add(Covering(both, scale_));
+    form_->Damage.Add(Covering(ReplayLineSpan(old, ReplayLineBox()), scale_));
 }
 
 int SdlPlatform::DrawReplayLine(const Target& t, SDL_Rect* rects, int count) {
@@ -68,29 +36,19 @@ void SdlPlatform::BeginReplay(Tape tape, bool holdAtEnd) {
     if (form_ == nullptr) return;
     ReleaseArrow();
     sound_.StopAll();
-    auto replay = std::make_unique<Replay>(std::move(tape));
-    replay->holdAtEnd = holdAtEnd;
-    replay->pointerWas = pointerVisible_;
-    // The tape has a window model of its own; the player's stands aside, untouched.
-    replay->form = std::make_unique<TForm1>(*this);
-    playerForm_ = form_;
-    replay_ = std::move(replay);
+    replay_ = std::make_unique<Replay>(std::move(tape));
+    replay_->holdAtEnd = holdAtEnd;
+    replay_->pointerWas = pointerVisible_;
     clockRunning_ = false;
-    form_ = replay_->form.get();
-    // Shown as the player's game is shown.
-    form_->View = playerForm_->View;
-    form_->TitleAfterGame = playerForm_->TitleAfterGame;
-    form_->FormCreate();
-    replaySpeed_ = 2;
+    // The tape has a window model of its own; the player's stands aside, untouched.
+    replay_->TakeOver(*this, &form_, &playerForm_);
+    replaySpeed_ = NormalReplaySpeed;
 }
 
 void SdlPlatform::EndReplay() {
     if (!replay_) return;
-    const bool pointer = replay_->pointerWas;
     sound_.StopAll();
-    form_ = playerForm_;
-    playerForm_ = nullptr;
-    replay_.reset();
+    const bool pointer = Replay::End(&replay_, &form_, &playerForm_);
     // The player's game as it was: its clock (stopped, as after any box), its pointer,
     // its picture.
     clockRunning_ = form_->Timer1.Enabled;
@@ -99,71 +57,44 @@ void SdlPlatform::EndReplay() {
     form_->Damage.AddAll();
 }
 
-uint64_t SdlPlatform::ReplayWake() const {
-    const Replay& r = *replay_;
-    if (r.paused) return UINT64_MAX;
-    if (r.player.Ended()) return r.holdAtEnd || r.endedAt == 0 ? UINT64_MAX : r.endedAt + EndMoment;
-    if (r.player.NextIsTick() && clockRunning_) return deadline_;
-    return 0;
-}
+uint64_t SdlPlatform::ReplayWake() const { return replay_->Wake(clockRunning_, deadline_); }
 
 bool SdlPlatform::StepReplay(uint64_t now) {
-    Replay& r = *replay_;
-    if (r.stop) {
-        EndReplay();
-        return true;
-    }
-    if (r.paused) return false;
-    if (r.player.Ended()) {
-        if (r.endedAt == 0) {
-            r.endedAt = now;
-            if (r.holdAtEnd) {
+    switch (replay_->DueAt(now, clockRunning_, &deadline_, Interval())) {
+        case Replay::Due::Nothing: return false;
+        case Replay::Due::End: EndReplay(); return true;
+        case Replay::Due::JustEnded:
+            if (replay_->holdAtEnd) {
                 std::printf("delvaro: the tape has been played to its end: %s\n",
                             FinalCounters(*form_).c_str());
                 std::fflush(stdout);
             }
             return true;
-        }
-        if (!r.holdAtEnd && now >= r.endedAt + EndMoment) {
-            EndReplay();
-            return true;
-        }
-        return false;
-    }
-    // A tick waits for the end of the clock's interval; everything else plays at once.
-    if (r.player.NextIsTick() && clockRunning_) {
-        if (now < deadline_) return false;
-        deadline_ += Interval();
-        if (deadline_ <= now) deadline_ = now + Interval();
+        case Replay::Due::Step: break;
     }
     sound_.BeginEvent();
-    r.player.Step(*form_, clockRunning_);
+    replay_->player.Step(*form_, clockRunning_);
     return true;
 }
 
 bool SdlPlatform::ReplayKey(const SDL_Keysym& key) {
-    Replay& r = *replay_;
+    delvaro::ReplayKey which = delvaro::ReplayKey::None;
     switch (key.sym) {
-        case SDLK_ESCAPE: r.stop = true; return true;
-        case SDLK_SPACE:
-            r.paused = !r.paused;
-            // Going on begins a fresh interval.
-            if (!r.paused && clockRunning_) deadline_ = SDL_GetTicks64() + Interval();
-            ReplayLineChanged();
-            return true;
+        case SDLK_ESCAPE: which = delvaro::ReplayKey::Stop; break;
+        case SDLK_SPACE: which = delvaro::ReplayKey::Pause; break;
         case SDLK_PLUS:
         case SDLK_EQUALS:
-        case SDLK_KP_PLUS:
-            if (replaySpeed_ + 1 < ReplaySpeeds) ++replaySpeed_;
-            ReplayLineChanged();
-            return true;
+        case SDLK_KP_PLUS: which = delvaro::ReplayKey::Faster; break;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS:
-            if (replaySpeed_ > 0) --replaySpeed_;
-            ReplayLineChanged();
-            return true;
+        case SDLK_KP_MINUS: which = delvaro::ReplayKey::Slower; break;
         default: return false;
     }
+    const Replay::Pressed pressed = replay_->Press(which, &replaySpeed_);
+    // Going on begins a fresh interval.
+    if (pressed == Replay::Pressed::Resumed && clockRunning_)
+        deadline_ = SDL_GetTicks64() + Interval();
+    if (pressed != Replay::Pressed::Stop) ReplayLineChanged();
+    return true;
 }
 
 int SdlPlatform::RunReplayBox(BoxView& box, int answer) {
@@ -172,9 +103,9 @@ int SdlPlatform::RunReplayBox(BoxView& box, int answer) {
     uint64_t shownFor = 0;
     uint64_t last = SDL_GetTicks64();
     // A moment at the tape's speed, which a pause stretches.
-    while (!replay_->stop && shownFor < BoxMoment * 4 / (uint64_t{1} << replaySpeed_)) {
+    while (!replay_->stop && shownFor < Replay::BoxMomentAt(replaySpeed_)) {
         SDL_Event e;
-        const uint64_t left = BoxMoment * 4 / (uint64_t{1} << replaySpeed_) - shownFor;
+        const uint64_t left = Replay::BoxMomentAt(replaySpeed_) - shownFor;
         const int got = SDL_WaitEventTimeout(
             &e, replay_->paused ? 100 : static_cast<int>(left < 100 ? left : 100));
         const uint64_t now = SDL_GetTicks64();

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/pace.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/x11_errors.h"
@@ -425,18 +427,13 @@ int SdlPlatform::Run() {
             if (StepReplay(now)) continue;
             wake = ReplayWake();
         } else {
-            if (clockRunning_ && now >= deadline_) {
-                Tick(now);
-                continue;
+            // The tick, the held arrow's first repeat, or a sleep until an event or the next.
+            switch (NextLoopStep(now, clockRunning_, deadline_, heldArrow_ != 0 && !repeating_,
+                                 heldSince_ + HoldDelay, UINT64_MAX, &wake)) {
+                case LoopStep::Tick: Tick(now); continue;
+                case LoopStep::RepeatArrow: RepeatArrow(); continue;
+                case LoopStep::Sleep: break;
             }
-            if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
-                RepeatArrow();
-                continue;
-            }
-            // Sleep until an event, the next tick or the held arrow's first repeat.
-            if (clockRunning_) wake = deadline_;
-            if (heldArrow_ != 0 && !repeating_ && heldSince_ + HoldDelay < wake)
-                wake = heldSince_ + HoldDelay;
         }
         SDL_Event e;
         int got = 0;
@@ -449,7 +446,7 @@ int SdlPlatform::Run() {
         if (got) HandleEvent(e);
     }
     CloseForm();
-    return FinishTape() ? 0 : 1;
+    return FinishTape() ? cli::ExitDone : cli::ExitNoResources;
 }
 
 void SdlPlatform::CloseForm() {
@@ -495,7 +492,7 @@ void SdlPlatform::EndFromBox() {
     CloseForm();
     const bool written = FinishTape();
     Shutdown();
-    std::exit(written ? 0 : 1);
+    std::exit(written ? cli::ExitDone : cli::ExitNoResources);
 }
 
 // ---- the boxes ------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/sdl/sound.h"
 #include "platform/tape/player.h"
 #include "platform/tape/recorder.h"
+#include "platform/tape/window_replay.h"
 #include "ui/form.h"
 
 namespace delvaro::sdl {
@@ -165,20 +166,9 @@ private:
     bool insideBox_ = false;
     bool windowClosed_ = false;
     TForm1* playerForm_ = nullptr;  // the player's own game, while a tape plays
-    struct Replay {
-        explicit Replay(Tape tape) : player(std::move(tape)) {}
-        TapePlayer player;
-        std::unique_ptr<TForm1> form;
-        bool holdAtEnd = false;
-        bool paused = false;
-        bool stop = false;     // Esc: end once the current event is over
-        uint64_t endedAt = 0;  // when the tape had been played to its end
-        bool pointerWas = false;
-    };
+    using Replay = WindowReplay<uint64_t>;
     std::unique_ptr<Replay> replay_;
-    // The speed of a replay: a quarter, a half, once, twice, four and eight times.
-    static constexpr int ReplaySpeeds = 6;
-    int replaySpeed_ = 2;
+    int replaySpeed_ = NormalReplaySpeed;  // ReplaySpeeds of them, from a quarter to eight times
     bool pointerVisible_ = true;
 
     bool videoStarted_ = false;

@@ -1,6 +1,8 @@
 // Translating the page's key events into virtual-key codes and modifier flags.
 #include "platform/web/keys.h"
 
+#include "world/map_text.h"
+
 namespace delvaro::web {
 
 namespace {
@@ -37,14 +39,9 @@ uint16_t VirtualKey(const KeyPress& key) {
         return static_cast<uint16_t>(c[3]);
     if (c.size() == 6 && c.substr(0, 5) == "Digit" && c[5] >= '0' && c[5] <= '9')
         return static_cast<uint16_t>(c[5]);
-    if ((c.size() == 2 || c.size() == 3) && c[0] == 'F' && c[1] >= '1' && c[1] <= '9') {
-        int n = c[1] - '0';
-        if (c.size() == 3) {
-            if (c[2] < '0' || c[2] > '9') return 0;
-            n = n * 10 + (c[2] - '0');
-        }
-        if (n >= 1 && n <= 12) return static_cast<uint16_t>(VkF1 + n - 1);
-    }
+    int32_t n = 0;
+    if (c.size() >= 2 && c[0] == 'F' && c[1] != '0' && ParseNumber(c.substr(1), 1, 12, &n))
+        return static_cast<uint16_t>(VkF1 + n - 1);
     return 0;
 }
 

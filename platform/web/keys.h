@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/tape/replay_key.h"
 #include "ui/controls.h"
 
 namespace delvaro::web {
@@ -28,7 +29,6 @@ bool IsSoundKey(const KeyPress& key);
 bool IsShowMeKey(const KeyPress& key);
 
 // What a key does while a level's winning run is shown.
-enum class ReplayKey { None, Stop, Pause, Faster, Slower };
 ReplayKey ReplayKeyOf(const KeyPress& key);
 
 // V, the key that switches between the centred view and the one held at the map's edges.

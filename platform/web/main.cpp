@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         while (!reason.empty() && reason.back() == '\n') reason.pop_back();
         std::fprintf(stderr, "%s\n", reason.c_str());
         delvaro_failed(reason.c_str());
-        return delvaro::cli::ExitStatus(outcome);
+        return delvaro::cli::StatusOf(outcome);
     }
 
     // It lives as long as the page: the page's callbacks may still come after the game.
@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
     platform.RequestScale(options.scale);
     std::string error;
     if (!platform.Open(&error)) {
-        std::fprintf(stderr, "delvaro: %s\n", error.c_str());
         delvaro_failed(error.c_str());
-        return 1;
+        return delvaro::cli::Refuse(
+            std::cerr, "delvaro",
+            platform.ScaleRefused() ? delvaro::cli::ExitUsage : delvaro::cli::ExitNoResources,
+            error);
     }
     Running = &platform;
 

@@ -11,27 +11,6 @@ extern "C" void delvaro_put(const uint32_t* pixels, int pitch, int x, int y, int
 
 namespace delvaro::web {
 
-namespace {
-
-// How long a box of the tape stays on screen at the normal speed.
-constexpr double BoxMoment = 1200;  // ms
-// How long the end of a winning run stays on screen before the player's game is back.
-constexpr double EndMoment = 2000;  // ms
-
-// The replay's line: where it stands in the head-up display (logical pixels), its colour.
-constexpr int ReplayLineTop = 21;
-constexpr int ReplayLineHeight = 13;
-constexpr Colour ReplayLineColour = ClAqua;
-
-std::string ReplayLine(bool paused, int speed) {
-    static const char* const speeds[] = {"¼", "½", "1", "2", "4", "8"};
-    if (paused) return "Просмотр: пауза   Пробел: дальше   + и −: скорость   Esc: выход";
-    return std::string("Просмотр ×") + speeds[speed] +
-           "   Пробел: пауза   + и −: скорость   Esc: выход";
-}
-
-}  // namespace
-
 void WebPlatform::OfferWinningRun() {
     TForm1& f = *form_;
     if (!CanShowWinningRun(f)) return;
@@ -48,23 +27,16 @@ void WebPlatform::OfferWinningRun() {
 }
 
 IRect WebPlatform::ReplayLineBox() {
-    const std::string text = ReplayLine(replay_->paused, replaySpeed_);
-    if (text != replayLineText_) {
-        replayLineText_ = text;
-        fonts_.Render(text, 11 * scale_, true, false, &replayLineMask_);
-    }
-    const int width = form_->Width * scale_;
-    return IRect{(width - replayLineMask_.width) / 2, ReplayLineTop * scale_, replayLineMask_.width,
-                 ReplayLineHeight * scale_};
+    return delvaro::ReplayLineBox(fonts_, ReplayLine(replay_->paused, replaySpeed_),
+                                  form_->Width * scale_, scale_, &replayLineText_,
+                                  &replayLineMask_);
 }
 
 void WebPlatform::ReplayLineChanged() {
     // The old line's place is composed again, then the new line drawn over it.
     const IRect old = ReplayLineBox();
     replayLineText_.clear();
-    const IRect now = ReplayLineBox();
-    const IRect both{old.x < now.x ? old.x : now.x, old.y, old.w > now.w ? old.w : now.w, old.h};
-    form_->Damage.Add(sdl::Covering(both, scale_));
+    form_->Damage.Add(sdl::Covering(ReplayLineSpan(old, ReplayLineBox()), scale_));
 }
 
 void WebPlatform::DrawReplayLine() {
@@ -79,28 +51,18 @@ void WebPlatform::DrawReplayLine() {
 void WebPlatform::BeginReplay(Tape tape) {
     ReleaseArrow();
     sound_.StopAll();
-    auto replay = std::make_unique<Replay>(std::move(tape));
-    replay->pointerWas = pointerVisible_;
-    // The tape has a window model of its own; the player's stands aside, untouched.
-    replay->form = std::make_unique<TForm1>(*this);
-    playerForm_ = form_;
-    replay_ = std::move(replay);
+    replay_ = std::make_unique<Replay>(std::move(tape));
+    replay_->pointerWas = pointerVisible_;
     clockRunning_ = false;
-    form_ = replay_->form.get();
-    // Shown as the player's game is shown.
-    form_->View = playerForm_->View;
-    form_->TitleAfterGame = playerForm_->TitleAfterGame;
-    form_->FormCreate();
-    replaySpeed_ = 2;
+    // The tape has a window model of its own; the player's stands aside, untouched.
+    replay_->TakeOver(*this, &form_, &playerForm_);
+    replaySpeed_ = NormalReplaySpeed;
 }
 
 void WebPlatform::EndReplay() {
     if (!replay_) return;
-    const bool pointer = replay_->pointerWas;
     sound_.StopAll();
-    form_ = playerForm_;
-    playerForm_ = nullptr;
-    replay_.reset();
+    const bool pointer = Replay::End(&replay_, &form_, &playerForm_);
     // The player's game as it was: its clock (stopped, as after any box), its pointer,
     // its picture.
     clockRunning_ = form_->Timer1.Enabled;
@@ -109,63 +71,27 @@ void WebPlatform::EndReplay() {
     form_->Damage.AddAll();
 }
 
-double WebPlatform::ReplayWake() const {
-    const Replay& r = *replay_;
-    if (r.paused) return -1;
-    if (r.player.Ended()) return r.endedAt == 0 ? -1 : r.endedAt + EndMoment;
-    if (r.player.NextIsTick() && clockRunning_) return deadline_;
-    return 0;
-}
+double WebPlatform::ReplayWake() const { return replay_->Wake(clockRunning_, deadline_); }
 
 bool WebPlatform::StepReplay(double now) {
-    Replay& r = *replay_;
-    if (r.stop) {
-        EndReplay();
-        return true;
-    }
-    if (r.paused) return false;
-    if (r.player.Ended()) {
-        if (r.endedAt == 0) {
-            r.endedAt = now;
-            return true;
-        }
-        if (now >= r.endedAt + EndMoment) {
-            EndReplay();
-            return true;
-        }
-        return false;
-    }
-    // A tick waits for the end of the clock's interval; everything else plays at once.
-    if (r.player.NextIsTick() && clockRunning_) {
-        if (now < deadline_) return false;
-        deadline_ += Interval();
-        if (deadline_ <= now) deadline_ = now + Interval();
+    switch (replay_->DueAt(now, clockRunning_, &deadline_, Interval())) {
+        case Replay::Due::Nothing: return false;
+        case Replay::Due::End: EndReplay(); return true;
+        case Replay::Due::JustEnded: return true;
+        case Replay::Due::Step: break;
     }
     sound_.BeginEvent();
-    r.player.Step(*form_, clockRunning_);
+    replay_->player.Step(*form_, clockRunning_);
     return true;
 }
 
 void WebPlatform::ReplayKeyPressed(ReplayKey key) {
-    Replay& r = *replay_;
-    switch (key) {
-        case ReplayKey::Stop: r.stop = true; break;
-        case ReplayKey::Pause:
-            r.paused = !r.paused;
-            // Going on begins a fresh interval.
-            if (!r.paused && clockRunning_) deadline_ = emscripten_get_now() + Interval();
-            ReplayLineChanged();
-            break;
-        case ReplayKey::Faster:
-            if (replaySpeed_ + 1 < ReplaySpeeds) ++replaySpeed_;
-            ReplayLineChanged();
-            break;
-        case ReplayKey::Slower:
-            if (replaySpeed_ > 0) --replaySpeed_;
-            ReplayLineChanged();
-            break;
-        case ReplayKey::None: break;
-    }
+    const Replay::Pressed pressed = replay_->Press(key, &replaySpeed_);
+    // Going on begins a fresh interval.
+    if (pressed == Replay::Pressed::Resumed && clockRunning_)
+        deadline_ = emscripten_get_now() + Interval();
+    if (pressed == Replay::Pressed::Line || pressed == Replay::Pressed::Resumed)
+        ReplayLineChanged();
 }
 
 int WebPlatform::RunReplayBox(sdl::BoxView& box, int answer) {
@@ -174,7 +100,7 @@ int WebPlatform::RunReplayBox(sdl::BoxView& box, int answer) {
     double shownFor = 0;
     double last = emscripten_get_now();
     // A moment at the tape's speed, which a pause stretches.
-    const double moment = BoxMoment * 4 / (1 << replaySpeed_);
+    const double moment = Replay::BoxMomentAt(replaySpeed_);
     while (!replay_->stop && shownFor < moment) {
         Event e;
         if (Pop(&e)) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/pace.h"
 #include "platform/sdl/scale.h"
 #include "ui/view.h"
 
@@ -46,6 +47,7 @@ bool WebPlatform::Open(std::string* error) {
         *error = "scale=" + std::to_string(requestedScale_) + " is too large for this " +
                  std::to_string(width_) + "x" + std::to_string(height_) +
                  " page; the largest that fits is " + std::to_string(largest);
+        scaleRefused_ = true;
         return false;
     }
     scale_ = sdl::ChooseScale(width_, height_, requestedScale_);
@@ -348,18 +350,13 @@ int WebPlatform::Run() {
             if (StepReplay(now)) continue;
             wake = ReplayWake();
         } else {
-            if (clockRunning_ && now >= deadline_) {
-                Tick(now);
-                continue;
+            // The tick, the held arrow's first repeat, or a sleep until an event or the next.
+            switch (NextLoopStep(now, clockRunning_, deadline_, heldArrow_ != 0 && !repeating_,
+                                 heldSince_ + HoldDelay, -1.0, &wake)) {
+                case LoopStep::Tick: Tick(now); continue;
+                case LoopStep::RepeatArrow: RepeatArrow(); continue;
+                case LoopStep::Sleep: break;
             }
-            if (heldArrow_ != 0 && !repeating_ && now >= heldSince_ + HoldDelay) {
-                RepeatArrow();
-                continue;
-            }
-            // Sleep until an event, the next tick or the held arrow's first repeat.
-            if (clockRunning_) wake = deadline_;
-            if (heldArrow_ != 0 && !repeating_ && (wake < 0 || heldSince_ + HoldDelay < wake))
-                wake = heldSince_ + HoldDelay;
         }
         Event e;
         if (Pop(&e)) {

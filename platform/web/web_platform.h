@@ -18,6 +18,7 @@
 #include "platform/sdl/boxes.h"
 #include "platform/sdl/compose.h"
 #include "platform/tape/player.h"
+#include "platform/tape/window_replay.h"
 #include "platform/web/fonts.h"
 #include "platform/web/keys.h"
 #include "platform/web/sound.h"
@@ -35,6 +36,8 @@ public:
     void RequestScale(int scale) { requestedScale_ = scale; }
     // Sizes the canvas to the page and listens to its events.
     bool Open(std::string* error);
+    // Open failed because the scale asked for leaves too small a page.
+    bool ScaleRefused() const { return scaleRefused_; }
     void Attach(TForm1& form) { form_ = &form; }
     // The event loop: runs until the game asks to end, then closes the form and tells
     // the page.
@@ -104,15 +107,7 @@ private:
 
     // ---- a level's winning run shown in the page (H) -------------------------------
     // The tape plays on a window model of its own, while the player's stands aside.
-    struct Replay {
-        explicit Replay(Tape tape) : player(std::move(tape)) {}
-        TapePlayer player;
-        std::unique_ptr<TForm1> form;
-        bool paused = false;
-        bool stop = false;   // Esc: end once the current event is over
-        double endedAt = 0;  // when the tape had been played to its end
-        bool pointerWas = false;
-    };
+    using Replay = WindowReplay<double>;
     void OfferWinningRun();
     void BeginReplay(Tape tape);
     void EndReplay();
@@ -128,14 +123,13 @@ private:
     void DrawReplayLine();
     std::unique_ptr<Replay> replay_;
     TForm1* playerForm_ = nullptr;
-    // A quarter, a half, once, twice, four and eight times the pace.
-    static constexpr int ReplaySpeeds = 6;
-    int replaySpeed_ = 2;
+    int replaySpeed_ = NormalReplaySpeed;  // ReplaySpeeds of them, from a quarter to eight times
     std::string replayLineText_;
     sdl::Mask replayLineMask_;
     bool pointerVisible_ = true;
 
     int requestedScale_ = 0;
+    bool scaleRefused_ = false;
     int scale_ = 1;
     int width_ = 0, height_ = 0;  // the canvas, real pixels
     std::vector<uint32_t> frame_;

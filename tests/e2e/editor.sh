@@ -17,17 +17,15 @@ work="$out/work"
 rm -rf "$work"
 mkdir -p "$work"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/common.sh"
 
-# ---- a file that is no map: one line and status 1, before any window opens ---------
+# ---- a file that is no map: one line and status 2, before any window opens ---------
 mkdir -p "$work/folder.bmp"
 printf 'not a map\n' >"$work/bad.txt"
 for bad in folder.bmp bad.txt; do
     err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --edit "$bad" 2>&1 >/dev/null)
     rc=$?
-    if [ "$rc" -eq 1 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
+    if [ "$rc" -eq 2 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
         [[ $err == "delvaro: $bad: "* ]]; then
         pass "--edit $bad is refused: $err"
     else
@@ -35,55 +33,16 @@ for bad in folder.bmp bad.txt; do
     fi
 done
 
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../xvfb.sh"
 # Big enough for the whole map beside the panel at scale 1.
 start_xvfb 2400x1400 "$out"
 xvfb_pid=$started_pid
 
 shot="$out/editor-current.png"
-snap() { import -window root "$1" 2>/dev/null; }
-# Pixels of exactly colour $1 in the rectangle w x h at (x, y) of $shot.
-count() {
-    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
-        -fill white -opaque "$1" -colorspace gray -format '%[fx:round(mean*w*h)]' info: | awk '{printf "%d\n", $1}'
-}
-# Pixels that are not black in the rectangle w x h at (x, y).
-nonblack() {
-    convert "$shot" -crop "$3x$4+$1+$2" +repage -fill white +opaque black \
-        -colorspace gray -format '%[fx:round(mean*w*h)]' info: | awk '{printf "%d\n", $1}'
-}
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
 # Waits until at least $2 pixels of colour $1 are in the rectangle $3..$6 (up to 5 s).
 wait_for() {
     for _ in $(seq 50); do
         snap "$shot"
         [ "$(count "$1" "$3" "$4" "$5" "$6")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-wait_exit() {
-    rc="still running"
-    for _ in $(seq $(($1 * 10))); do
-        if ! alive "$game_pid"; then
-            wait "$game_pid"
-            rc=$?
-            game_pid=""
-            return 0
-        fi
         sleep 0.1
     done
     return 1

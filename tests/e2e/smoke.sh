@@ -16,9 +16,7 @@ sim=${5:-}
 atlas=${6:-}
 mkdir -p "$out"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/common.sh"
 
 # ---- without a display: one clear line and a non-zero status --------------------
 err=$(env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=:no-such-display "$game" 2>&1 >/dev/null)
@@ -31,87 +29,16 @@ else
 fi
 
 # ---- a private X server ------------------------------------------------------------
-xvfb_pid=""
-xvfb_big_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_big_pid" ] && kill "$xvfb_big_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../xvfb.sh"
 start_xvfb 1024x768 "$out"
 xvfb_pid=$started_pid
 
 shot="$out/e2e-current.png"
-snap() { import -window root "$1" 2>/dev/null; }
-
-# Pixels of exactly colour $1 in the rectangle w x h at (x, y) of $shot.
-count() {
-    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
-        -fill white -opaque "$1" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-# Pixels that are not black in that rectangle.
-nonblack() {
-    convert "$shot" -crop "$3x$4+$1+$2" +repage -fill white +opaque black \
-        -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-# Bounding box "WxH+X+Y" of the pixels of colour $1 inside the rectangle.
-bbox() {
-    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" -format '%@' info:
-}
 at_least() {  # description count minimum
     if [ "$2" -ge "$3" ]; then pass "$1 ($2 pixels)"; else fail "$1: $2 pixels, expected at least $3"; fi
 }
 
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
-
 # Starts the game and waits for its window and its first frame.
-start_game() {  # name [options of the game]
-    "$game" "${@:2}" >"$out/game-$1.log" 2>&1 &
-    game_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        alive "$game_pid" || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        fail "$1: no window appeared; the game said:"
-        cat "$out/game-$1.log"
-        exit 1
-    fi
-    # The first frame is there once the head-up display's white text is, at any scale.
-    for _ in $(seq 50); do
-        snap "$shot"
-        [ "$(count white 8 5 180 39)" -gt 0 ] && return 0
-        sleep 0.1
-    done
-    fail "$1: the head-up display never appeared"
-}
-
-# Waits up to $1 seconds for the game to end; its exit status lands in $rc.
-wait_exit() {
-    rc="still running"
-    for _ in $(seq $(($1 * 10))); do
-        if ! alive "$game_pid"; then
-            wait "$game_pid"
-            rc=$?
-            game_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+start_game() { open_game "$1" "$out/game-$1.log" . "${@:2}"; }
 
 # Esc, then Yes (the default button) to the quit question: the game must end with 0.
 # With a fourth argument, Esc is tried that many times, the game's window given the focus
@@ -360,12 +287,6 @@ dump_player() {
     head -n 1 |
         sed -nE 's/.* player=([0-9]+),([0-9]+) view=(-?[0-9]+),(-?[0-9]+) .*/\1 \2 \3 \4/p' |
         awk '{print $3 + $1, $4 + $2}'
-}
-# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
-tile_at() {
-    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
-    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
-    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
 }
 # Steps to the right from level 1's start: a script of $1 of them, one a tick.
 steps_right() {

@@ -11,28 +11,9 @@ game=$1
 out=$2
 mkdir -p "$out"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../xvfb.sh"
+. "$(dirname "$0")/common.sh"
 start_xvfb 1024x768 "$out"
 xvfb_pid=$started_pid
-
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
 
 # start NAME DRIVER [GAME OPTIONS...]: the game on the given audio driver, its window up.
 start() {

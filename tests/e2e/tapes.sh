@@ -15,22 +15,7 @@ out=$5
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-xvfb_pid=""
-game_pid=""
-other_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$src/tests/xvfb.sh"
+. "$src/tests/e2e/common.sh"
 start_xvfb 1024x768 "$out"
 xvfb_pid=$started_pid
 
@@ -40,49 +25,17 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 
-snap() { import -window root "$1" 2>/dev/null; }
 key() { xdotool key "$@"; sleep 0.5; }
-
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
 
 # Starts the game and waits for its window and its first frame (the HUD's white text).
 start_game() {  # log [options of the game]
     "$game" "${@:2}" >"$1" 2>&1 &
     game_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        alive "$game_pid" || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
+    if ! wait_window; then
         fail "$1: no window appeared; the game said: $(cat "$1")"
         return 1
     fi
     sleep 0.8
-}
-
-# Waits up to $1 seconds for the game to end; its status lands in $rc.
-wait_exit() {
-    rc="still running"
-    for _ in $(seq $(($1 * 10))); do
-        if ! alive "$game_pid"; then
-            wait "$game_pid"
-            rc=$?
-            game_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-    return 1
 }
 
 quit_game() {  # what
@@ -125,28 +78,28 @@ mkdir a-folder.sim
 printf 'start 1\ntick 3\njump 4\n' >bad-line.sim
 printf 'start 1\ntick 3\nkey Esc\n' >no-answer.sim
 printf 'start 1 external\ntick 3\n' >external.sim
-# name|options|what stderr must hold
-while IFS='|' read -r name args expect; do
+# name|exit status (2: refused before any window opens)|options|what stderr must hold
+while IFS='|' read -r name want args expect; do
     before=$(xdotool search --name '^Delvaro$' 2>/dev/null | wc -l)
     # shellcheck disable=SC2086
     err=$(timeout 20 "$game" $args 2>&1 >/dev/null)
     status=$?
     lines=$(printf '%s\n' "$err" | grep -c .)
     after=$(xdotool search --name '^Delvaro$' 2>/dev/null | wc -l)
-    if [ "$status" -eq 2 ] && [ "$lines" -eq 1 ] && [[ $err == delvaro:* ]] &&
+    if [ "$status" -eq "$want" ] && [ "$lines" -eq 1 ] && [[ $err == delvaro:* ]] &&
         [[ $err == *"$expect"* ]] && [ "$after" -eq "$before" ]; then
-        pass "$name: status 2, \"$err\""
+        pass "$name: status $want, \"$err\""
     else
         fail "$name: status $status, $lines line(s), windows $before -> $after: $err"
     fi
 done <<'EOF'
-a missing tape|--replay no-such.sim|no-such.sim: no such file
-a folder for a tape|--replay a-folder.sim|a-folder.sim: not a regular file
-a bad line|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
-a question with no answer|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
-an external level with no files|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
-a folder to record into|--record a-folder.sim|a-folder.sim: not a regular file
---record and --replay together|--record x.sim --replay bad-line.sim|cannot go together
+a missing tape|2|--replay no-such.sim|no-such.sim: no such file
+a folder for a tape|2|--replay a-folder.sim|a-folder.sim: not a regular file
+a bad line|2|--replay bad-line.sim|bad-line.sim: line 3: unknown command "jump"
+a question with no answer|2|--replay no-answer.sim|no-answer.sim: line 3: a question with no answer
+an external level with no files|2|--replay external.sim|line 1: the tape plays the level file "level1.bmp"
+a folder to record into|2|--record a-folder.sim|a-folder.sim: not a regular file
+--record and --replay together|2|--record x.sim --replay bad-line.sim|cannot go together
 EOF
 cd "$work" || exit 1
 

@@ -16,44 +16,9 @@ out=$5
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-xvfb_pid=""
-xvfb_small_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_small_pid" ] && kill "$xvfb_small_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/../xvfb.sh"
+. "$(dirname "$0")/common.sh"
 
 shot="$out/view-current.png"
-snap() { import -window root "$1" 2>/dev/null; }
-# Pixels of exactly colour $1 in the rectangle w x h at (x, y) of $shot.
-count() {
-    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" \
-        -fill white -opaque "$1" -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-nonblack() {
-    convert "$shot" -crop "$3x$4+$1+$2" +repage -fill white +opaque black \
-        -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-# Bounding box "WxH+X+Y" of the pixels of colour $1 inside the rectangle.
-bbox() {
-    convert "$shot" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$1" -format '%@' info:
-}
-# True when the atlas tile at ($1, $2) shows at ($3, $4) of $shot, pixel for pixel.
-tile_at() {
-    convert "$atlas" -crop "30x30+$1+$2" +repage "$out/tile-want.png"
-    convert "$shot" -crop "30x30+$3+$4" +repage "$out/tile-seen.png"
-    [ "$(compare -metric AE "$out/tile-want.png" "$out/tile-seen.png" null: 2>&1)" = "0" ]
-}
 # True when the w x h rectangle at (x, y) of $shot is the atlas tile at ($1, $2)
 # repeated: a row or a column of walls.
 tiled_at() {
@@ -63,35 +28,8 @@ tiled_at() {
     [ "$(compare -metric AE "$out/strip-want.png" "$out/strip-seen.png" null: 2>&1)" = "0" ]
 }
 
-alive() {
-    local s
-    s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $s != Z* ]]
-}
-
 # Starts the game in the working directory $2 and waits for its first frame.
-start_game() {  # name dir [options of the game]
-    (cd "$2" && exec "$game" "${@:3}") >"$out/view-$1.log" 2>&1 &
-    game_pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^Delvaro$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        alive "$game_pid" || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        fail "$1: no window appeared; the game said:"
-        cat "$out/view-$1.log"
-        exit 1
-    fi
-    for _ in $(seq 50); do
-        snap "$shot"
-        [ "$(count white 8 5 180 39)" -gt 0 ] && return 0
-        sleep 0.1
-    done
-    fail "$1: the head-up display never appeared"
-}
+start_game() { open_game "$1" "$out/view-$1.log" "$2" "${@:3}"; }
 
 stop_game() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null

@@ -13,6 +13,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "tests/unit/file_helpers.h"
 #include "tests/unit/form_fixture.h"
+#include "tests/unit/tool_fixture.h"
 #include "world/bmp_reader.h"
 
 namespace delvaro::editor {
@@ -44,15 +45,12 @@ struct FakeHost : EditorHost {
     void Leave() override { left = true; }
 };
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ScratchFolder {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/delvaro-editor-ui-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ScratchFolder::SetUp();
         Open("map.txt");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void Open(const std::string& name) {
         path_ = (dir_ / name).string();
         MapPicture map;
@@ -82,7 +80,6 @@ protected:
     }
     CellKind At(int x, int y) const { return editor_->Model().KindAt(x, y); }
 
-    fs::path dir_;
     std::string path_;
     FakeHost host_;
     ScriptedPlatform platform_;

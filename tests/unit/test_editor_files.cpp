@@ -16,6 +16,7 @@
 #include "editor/map_file.h"
 #include "editor/model.h"
 #include "tests/unit/file_helpers.h"
+#include "tests/unit/tool_fixture.h"
 #include "world/bmp_reader.h"
 #include "world/map_text.h"
 
@@ -24,14 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class EditorFiles : public ::testing::Test {
+class EditorFiles : public ScratchFolder {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/delvaro-editor-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     // The files in the folder, to see that no temporary file is left behind.
     int FileCount() const {
@@ -39,7 +34,6 @@ protected:
         for (const auto& e : fs::directory_iterator(dir_)) n += e.is_regular_file();
         return n;
     }
-    fs::path dir_;
 };
 
 // A map with every kind on it.

@@ -14,24 +14,15 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Files : public ::testing::Test {
+class Files : public ScratchFolder {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "delvaro-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
     std::string Write(const char* name, const std::vector<uint8_t>& bytes) const {
@@ -40,8 +31,6 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p;
     }
-
-    fs::path dir_;
 };
 
 std::vector<uint8_t> Pattern(size_t n) {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "assets/embedded.h"
-#include "tests/unit/file_helpers.h"
+#include "platform/cli/cli.h"
+#include "tests/unit/tool_fixture.h"
 #include "ui/pictures.h"
 #include "ui/tiles.h"
 
@@ -23,12 +24,11 @@ namespace fs = std::filesystem;
 
 constexpr int Width = 1800, Height = 1200;
 
+// ImageMagick, for the checks that must not share the tool's PNG code.
 int Shell(const std::string& command) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A map of earth in the ring, with one cell of every legend character on row 2 and a
 // second start on row 4.
@@ -45,23 +45,18 @@ std::string SmallMap() {
     return text;
 }
 
-class MapPng : public ::testing::Test {
+class MapPng : public ScratchFolder {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/delvaro-map-png-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ScratchFolder::SetUp();
         EmbeddedFile file = AtlasBitmap();
         atlas_.resize(AtlasWidth * AtlasHeight);
         ASSERT_TRUE(DecodeAtlas(file.data, file.size, atlas_.data()));
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int Tool(const std::string& args, std::string* err = nullptr) const {
-        int code =
-            Shell(std::string("'") + DELVARO_MAP_TOOL + "' " + args + " 2>" + Q(dir_ / "err"));
-        if (err) *err = Slurp(dir_ / "err");
-        return code;
+        const ToolRun r = Run(DELVARO_MAP_TOOL, args);
+        if (err) *err = r.err;
+        return r.code;
     }
 
     // The PNG's pixels as 0x00RRGGBB, decoded by ImageMagick so that the check does not
@@ -89,7 +84,6 @@ protected:
         return wrong;
     }
 
-    fs::path dir_;
     std::vector<uint32_t> atlas_;
 };
 
@@ -128,21 +122,24 @@ TEST_F(MapPng, ABitmapDrawsTheSamePictureAsItsText) {
 
 TEST_F(MapPng, BadInputIsRefusedWithoutAPicture) {
     std::string err;
-    EXPECT_EQ(Tool("png " + Q(dir_ / "missing.txt") + " " + Q(dir_ / "out.png"), &err), 1);
+    EXPECT_EQ(Tool("png " + Q(dir_ / "missing.txt") + " " + Q(dir_ / "out.png"), &err),
+              cli::ExitBadInput);
     EXPECT_EQ(err, "delvaro-map: " + (dir_ / "missing.txt").string() + ": no such file\n");
 
     std::string text = SmallMap();
     text.erase(text.find('\n', 61 * 5), 1);  // line 6 runs into line 7
     std::ofstream(dir_ / "broken.txt", std::ios::binary) << text;
-    EXPECT_EQ(Tool("png " + Q(dir_ / "broken.txt") + " " + Q(dir_ / "out.png"), &err), 1);
+    EXPECT_EQ(Tool("png " + Q(dir_ / "broken.txt") + " " + Q(dir_ / "out.png"), &err),
+              cli::ExitBadInput);
     EXPECT_NE(err.find("line 6"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir_ / "out.png"));
 
     std::ofstream(dir_ / "wide.bmp", std::ios::binary) << "BM not a bitmap";
-    EXPECT_EQ(Tool("png " + Q(dir_ / "wide.bmp") + " " + Q(dir_ / "out.png"), &err), 1);
+    EXPECT_EQ(Tool("png " + Q(dir_ / "wide.bmp") + " " + Q(dir_ / "out.png"), &err),
+              cli::ExitBadInput);
     EXPECT_NE(err.find("Не удается загрузить файл"), std::string::npos) << err;
 
-    EXPECT_EQ(Tool("png " + Q(dir_ / "broken.txt"), &err), 2);
+    EXPECT_EQ(Tool("png " + Q(dir_ / "broken.txt"), &err), cli::ExitUsage);
     EXPECT_NE(err.find("delvaro-map png FILE OUT.png"), std::string::npos) << err;
 }
 

@@ -2,17 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/unit/file_helpers.h"
+#include "platform/cli/cli.h"
+#include "tests/unit/tool_fixture.h"
 #include "world/bmp_reader.h"
 #include "world/map_text.h"
 
@@ -26,31 +25,11 @@ std::string LevelText(int n) {
                  ("level" + std::to_string(n) + ".txt"));
 }
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool in its own scratch directory, which lives as long as the fixture.
-class MapTool : public ::testing::Test {
+// Runs the tool in its own scratch folder, which lives as long as the fixture.
+class MapTool : public ScratchFolder {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/delvaro-map-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path In(const std::string& name) const { return dir_ / name; }
-
-    Result Run(const std::string& args) const {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string command = std::string("'") + DELVARO_MAP_TOOL + "' " + args + " >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-        int status = std::system(command.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return {code, Slurp(out), Slurp(err)};
+    ToolRun Run(const std::string& args) const {
+        return ScratchFolder::Run(DELVARO_MAP_TOOL, args);
     }
 
     MapPicture Decode(const fs::path& file) const {
@@ -62,23 +41,19 @@ protected:
             << file;
         return map;
     }
-
-    fs::path dir_;
 };
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 
 TEST_F(MapTool, TextToBitmapAndBackIsTheSameTextForEveryBuiltInLevel) {
     for (int n = 1; n <= 15; ++n) {
         const std::string text = LevelText(n);
         const fs::path bmp = In("level" + std::to_string(n) + ".bmp");
-        Result made = Run("bmp " +
-                          Q(fs::path(DELVARO_SOURCE_DIR) / "assets/levels" /
-                            ("level" + std::to_string(n) + ".txt")) +
-                          " " + Q(bmp));
+        ToolRun made = Run("bmp " +
+                           Q(fs::path(DELVARO_SOURCE_DIR) / "assets/levels" /
+                             ("level" + std::to_string(n) + ".txt")) +
+                           " " + Q(bmp));
         ASSERT_EQ(made.code, 0) << made.err;
         EXPECT_EQ(fs::file_size(bmp), 1398u);
-        Result back = Run("text " + Q(bmp));
+        ToolRun back = Run("text " + Q(bmp));
         ASSERT_EQ(back.code, 0) << back.err;
         EXPECT_EQ(back.out, text) << "level " << n;
     }
@@ -99,7 +74,7 @@ TEST_F(MapTool, TheTwentyFourBitFormHoldsTheSameMap) {
 TEST_F(MapTool, CheckPassesASoundMap) {
     Write(In("one.txt"), LevelText(1));
     ASSERT_EQ(Run("bmp " + Q(In("one.txt")) + " " + Q(In("one.bmp"))).code, 0);
-    Result r = Run("check " + Q(In("one.bmp")));
+    ToolRun r = Run("check " + Q(In("one.bmp")));
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("start: (14,3)"), std::string::npos) << r.out;
@@ -111,8 +86,8 @@ TEST_F(MapTool, CheckReportsWhatAMapHoldsAndAnExtraStartAsAProblem) {
     text[5 * 61 + 45] = 'P';  // a second start on earth, read as a tunnel by the game
     Write(In("two.txt"), text);
     ASSERT_EQ(Run("bmp " + Q(In("two.txt")) + " " + Q(In("two.bmp"))).code, 0);
-    Result r = Run("check " + Q(In("two.bmp")));
-    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    ToolRun r = Run("check " + Q(In("two.bmp")));
+    EXPECT_EQ(r.code, cli::ExitNo) << r.out << r.err;
     EXPECT_NE(r.out.find("size: 60x40"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("start: (14,3)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ring: whole"), std::string::npos) << r.out;
@@ -161,9 +136,9 @@ std::string Flat24(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
 TEST_F(MapTool, CheckReportsABrokenRingAndUnknownColours) {
     std::string bytes = Flat24(60, 40, 0, 128, 0);  // all green: a colour with no meaning
     Write(In("green.bmp"), bytes);
-    Result r = Run("check " + Q(In("green.bmp")));
+    ToolRun r = Run("check " + Q(In("green.bmp")));
     // The game loads it, every cell an empty tunnel, but it is no level: three problems.
-    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(r.code, cli::ExitNo) << r.out;
     EXPECT_NE(r.out.find("unknown colours: 2400"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ring: broken at (0,0)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("start: none"), std::string::npos) << r.out;
@@ -177,7 +152,7 @@ TEST_F(MapTool, CheckReportsABrokenRingAndUnknownColours) {
         0u);
     EXPECT_EQ(lines[1], name + "no start (the game puts the player at (1,1))");
     EXPECT_EQ(lines[2].rfind(name + "2400 cells of colours the game does not know", 0), 0u);
-    Result t = Run("text " + Q(In("green.bmp")));
+    ToolRun t = Run("text " + Q(In("green.bmp")));
     EXPECT_EQ(t.code, 0);
     std::string unknown;
     for (int y = 0; y < 40; ++y) unknown += std::string(60, '?') + "\n";
@@ -204,14 +179,14 @@ TEST_F(MapTool, CheckRefusesWhatTheGameRefuses) {
         Write(In(c.name), c.bytes);
         const std::string start = "delvaro-map: " + In(c.name).string() + ": " + reasons[i++];
         for (const char* command : {"check ", "text "}) {
-            Result r = Run(command + Q(In(c.name)));
-            EXPECT_EQ(r.code, 1) << command << c.name;
+            ToolRun r = Run(command + Q(In(c.name)));
+            EXPECT_EQ(r.code, cli::ExitBadInput) << command << c.name;
             EXPECT_EQ(r.err.rfind(start, 0), 0u) << command << c.name << ": " << r.err;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         }
     }
-    Result wide = Run("check " + Q(In("wide.bmp")));
+    ToolRun wide = Run("check " + Q(In("wide.bmp")));
     EXPECT_NE(wide.out.find("size: 61x40"), std::string::npos) << wide.out;
 }
 
@@ -238,8 +213,8 @@ TEST_F(MapTool, InputsThatAreNoFilesOrTooLargeAreRefusedInOneLine) {
     for (const Case& c : cases) {
         for (const std::string& args : {"bmp " + Q(c.file) + " " + out, "text " + Q(c.file),
                                         "check " + Q(c.file), "png " + Q(c.file) + " " + out}) {
-            Result r = Run(args);
-            EXPECT_EQ(r.code, 1) << args;
+            ToolRun r = Run(args);
+            EXPECT_EQ(r.code, cli::ExitBadInput) << args;
             EXPECT_EQ(r.err, "delvaro-map: " + c.file + ": " + c.reason + "\n") << args;
             EXPECT_EQ(r.out, "") << args;
         }
@@ -271,8 +246,8 @@ TEST_F(MapTool, TextMapsMayStartWithAByteOrderMarkAndCountCharacters) {
     for (const Case& c : cases) {
         const fs::path file = In(std::string(c.name) + ".txt");
         Write(file, c.text);
-        Result r = Run("bmp " + Q(file) + " " + Q(In("out.bmp")));
-        EXPECT_EQ(r.code, 1) << c.name;
+        ToolRun r = Run("bmp " + Q(file) + " " + Q(In("out.bmp")));
+        EXPECT_EQ(r.code, cli::ExitBadInput) << c.name;
         EXPECT_EQ(r.err.rfind("delvaro-map: " + file.string() + c.error, 0), 0u) << r.err;
     }
 }
@@ -283,28 +258,28 @@ TEST_F(MapTool, CheckCountsObjectsAgainstTheTables) {
     for (int y = 0; y < 40; ++y) stones += std::string(60, 'o') + "\n";
     Write(In("stones.txt"), stones);
     ASSERT_EQ(Run("bmp " + Q(In("stones.txt")) + " " + Q(In("stones.bmp"))).code, 0);
-    Result r = Run("check " + Q(In("stones.bmp")));
-    EXPECT_EQ(r.code, 1);
+    ToolRun r = Run("check " + Q(In("stones.bmp")));
+    EXPECT_EQ(r.code, cli::ExitNo);
     EXPECT_NE(r.err.find(": 2400 stones, more than the 2204 the game's table holds\n"),
               std::string::npos)
         << r.err;
 }
 
 TEST_F(MapTool, HelpVersionAndUnknownOptions) {
-    Result version = Run("--version");
+    ToolRun version = Run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "delvaro-map 0.2.0\n");
-    Result help = Run("check x.bmp --help");
+    ToolRun help = Run("check x.bmp --help");
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out.rfind("usage: delvaro-map bmp TEXT OUT.bmp [--24]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
-    Result unknown = Run("check --frob x.bmp");
-    EXPECT_EQ(unknown.code, 2);
+    ToolRun unknown = Run("check --frob x.bmp");
+    EXPECT_EQ(unknown.code, cli::ExitUsage);
     EXPECT_EQ(unknown.err, "delvaro-map: unknown option '--frob' (try 'delvaro-map --help')\n");
     EXPECT_EQ(unknown.out, "");
     const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
-    Result eight = Run("bmp " + Q(txt) + " " + Q(In("o.bmp")) + " --8");
-    EXPECT_EQ(eight.code, 2);
+    ToolRun eight = Run("bmp " + Q(txt) + " " + Q(In("o.bmp")) + " --8");
+    EXPECT_EQ(eight.code, cli::ExitUsage);
     EXPECT_EQ(eight.err, "delvaro-map: unknown option '--8' (try 'delvaro-map --help')\n");
     EXPECT_FALSE(fs::exists(In("o.bmp")));
 }
@@ -336,21 +311,32 @@ TEST_F(MapTool, BadTextFilesNameTheLineAndTheFault) {
     };
     for (const Case& c : cases) {
         Write(In(std::string(c.name) + ".txt"), c.text);
-        Result r = Run("bmp " + Q(In(std::string(c.name) + ".txt")) + " " + Q(In("out.bmp")));
-        EXPECT_EQ(r.code, 1) << c.name;
+        ToolRun r = Run("bmp " + Q(In(std::string(c.name) + ".txt")) + " " + Q(In("out.bmp")));
+        EXPECT_EQ(r.code, cli::ExitBadInput) << c.name;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.name << ": " << r.err;
         EXPECT_FALSE(fs::exists(In("out.bmp"))) << c.name;
     }
 }
 
-TEST_F(MapTool, UsageErrorsExitWithTwo) {
+// A command line the tool cannot run: a line saying what is wrong, then the usage.
+TEST_F(MapTool, UsageErrorsSayWhatIsWrongAndExitWithTwo) {
     const fs::path txt = fs::path(DELVARO_SOURCE_DIR) / "assets/levels/level1.txt";
-    for (const std::string& args :
-         {std::string(""), std::string("frob x"), std::string("text"), std::string("check a b"),
-          "bmp " + Q(txt), "bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24"}) {
-        Result r = Run(args);
-        EXPECT_EQ(r.code, 2) << "'" << args << "'";
-        EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "which command?"},
+        {"frob x", "unknown command 'frob'"},
+        {"text", "text takes a file"},
+        {"check a b", "unexpected argument 'b'"},
+        {"bmp " + Q(txt), "bmp takes two files"},
+        {"bmp " + Q(txt) + " " + Q(In("o.bmp")) + " 24", "unexpected argument '24'"},
+        {"text " + Q(txt) + " --24", "--24 goes with bmp alone, not text"},
+    };
+    for (const auto& [args, what] : cases) {
+        ToolRun r = Run(args);
+        EXPECT_EQ(r.code, cli::ExitUsage) << "'" << args << "'";
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "delvaro-map: " + what + " (try 'delvaro-map --help')")
+            << args;
+        EXPECT_NE(r.err.find("\nusage:"), std::string::npos) << args;
     }
 }
 

@@ -2,48 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "tests/unit/file_helpers.h"
+#include "platform/cli/cli.h"
+#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-class SimTool : public ::testing::Test {
+// Runs the tool in the scratch folder; a run that would wait for ever is cut at 20 s.
+class SimTool : public ScratchFolder {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/delvaro-sim-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+    ToolRun Run(const std::string& args, const std::string& input = "/dev/null") const {
+        RunSettings settings;
+        settings.in = input;
+        settings.seconds = 20;
+        return ScratchFolder::Run(DELVARO_SIM_TOOL, args, settings);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the tool in the scratch directory; a run that would wait for ever is cut at 20 s.
-    Result Run(const std::string& args) const {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string command = "cd '" + dir_.string() + "' && timeout 20 '" DELVARO_SIM_TOOL "' " +
-                              args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        int status = std::system(command.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return {code, Slurp(out), Slurp(err)};
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(SimTool, ScriptsThatAreNoFilesOrTooLargeAreRefusedInOneLine) {
@@ -65,50 +47,47 @@ TEST_F(SimTool, ScriptsThatAreNoFilesOrTooLargeAreRefusedInOneLine) {
         {"big.sim", "too large (4194305 bytes; at most 4194304 are read)"},
     };
     for (const Case& c : cases) {
-        Result r = Run("'" + c.file + "'");
-        EXPECT_EQ(r.code, 2) << c.file;
+        ToolRun r = Run("'" + c.file + "'");
+        EXPECT_EQ(r.code, cli::ExitBadInput) << c.file;
         EXPECT_EQ(r.err, "delvaro-sim: " + c.file + ": " + c.reason + "\n") << c.file;
         EXPECT_EQ(r.out, "") << c.file;
     }
     // A directory as standard input reads as nothing; it is refused, not run as empty.
     for (const std::string& args : {std::string(""), std::string("-")}) {
-        const fs::path err = dir_ / "stderr";
-        const std::string command = "cd '" + dir_.string() + "' && '" DELVARO_SIM_TOOL "' " + args +
-                                    " <folder >stdout 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << "'" << args << "'";
-        EXPECT_EQ(Slurp(err), "delvaro-sim: standard input: a directory, not a script\n");
+        const ToolRun r = Run(args, "folder");
+        EXPECT_EQ(r.code, cli::ExitBadInput) << "'" << args << "'";
+        EXPECT_EQ(r.err, "delvaro-sim: standard input: a directory, not a script\n");
     }
     // Words that are not commands are shown with their odd bytes escaped, on one line.
     {
         std::ofstream script(dir_ / "odd.sim", std::ios::binary);
         script << std::string("start 1\nkey Le\0ft\xFF\n", 20);
     }
-    Result odd = Run("odd.sim");
-    EXPECT_EQ(odd.code, 2);
+    ToolRun odd = Run("odd.sim");
+    EXPECT_EQ(odd.code, cli::ExitBadInput);
     EXPECT_EQ(odd.err,
               "delvaro-sim: line 2: unknown key \"Le\\x00ft\\xFF\" (Enter, Esc, F2, Pause, "
               "Left, Right, Up or Down)\n");
 }
 
 TEST_F(SimTool, HelpVersionUnknownOptionsAndOneScript) {
-    Result version = Run("--version");
+    ToolRun version = Run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "delvaro-sim 0.2.0\n");
-    Result help = Run("--help");
+    ToolRun help = Run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out.rfind("usage: delvaro-sim [SCRIPT]", 0), 0u) << help.out;
-    Result unknown = Run("--frob");
+    ToolRun unknown = Run("--frob");
     EXPECT_EQ(unknown.code, 2);
     EXPECT_EQ(unknown.err, "delvaro-sim: unknown option '--frob' (try 'delvaro-sim --help')\n");
-    Result two = Run("a.sim b.sim");
+    ToolRun two = Run("a.sim b.sim");
     EXPECT_EQ(two.code, 2);
     EXPECT_EQ(two.err, "delvaro-sim: unexpected argument 'b.sim' (try 'delvaro-sim --help')\n");
     {
         std::ofstream script(dir_ / "try.sim");
         script << "start 1\ndump\n";
     }
-    Result ok = Run("try.sim");
+    ToolRun ok = Run("try.sim");
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ok.out.rfind("level=1 ", 0), 0u) << ok.out;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/cli.h"
 #include "tests/unit/level_fixture.h"
 #include "tools/sim/runner.h"
 #include "tools/solve/measure.h"
@@ -21,7 +22,7 @@
 #include "tools/solve/solver.h"
 #include "world/map_text.h"
 
-#include "tests/unit/file_helpers.h"
+#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 namespace {
@@ -40,18 +41,11 @@ MapSource External(const std::string& text) {
 }
 
 // A scratch directory that is the working directory while the test runs.
-class InScratch : public ::testing::Test {
+class InScratch : public ScratchFolder {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/delvaro-solve-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        ScratchFolder::SetUp();
+        EnterFolder();
     }
     // The messages a script shows when delvaro-sim plays it here.
     std::vector<std::string> Replay(const std::string& script) {
@@ -65,7 +59,8 @@ protected:
             if (line.rfind("message: ", 0) == 0) messages.push_back(line);
         return messages;
     }
-    fs::path dir_, old_;
+    // The program run here.
+    ToolRun RunSolve(const std::string& args) const { return Run(DELVARO_SOLVE_TOOL, args); }
 };
 
 constexpr const char* GameComplete =
@@ -442,21 +437,7 @@ TEST_F(InScratch, TheTestMapsAreWonByTheirRuns) {
     EXPECT_EQ(count, 6);
 }
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunSolve(const fs::path& dir, const std::string& args) {
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = std::string("'") + DELVARO_SOLVE_TOOL + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
-
-TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
+TEST_F(InScratch, TheProgramRefusesBadInputWithTheStatusOfItsKind) {
     Write("short.bmp", "BM not a bitmap");
     Write("plan.txt", "diamond 1\n");
     Write("nostart.txt", WalledMap({":::*"}));
@@ -466,66 +447,74 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithStatusTwo) {
     // A byte order mark is read past; a byte that is no character is shown escaped.
     Write("bom.plan", "\xEF\xBB\xBFreach 1 1\nreach 1 \xFF\n");
     fs::create_directory("dir");
-    const std::pair<std::string, std::string> cases[] = {
-        {"", "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
-        {"16", "delvaro-solve: a built-in level number must be 1 to 15, found \"16\"\n"},
-        {"1 --fast", "delvaro-solve: unknown option '--fast' (try 'delvaro-solve --help')\n"},
-        {"1 --seconds 0",
+    constexpr int Usage = cli::ExitUsage, Input = cli::ExitBadInput, Output = cli::ExitBadOutput;
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", Usage, "delvaro-solve: which level? (try 'delvaro-solve --help')\n"},
+        {"16", Usage, "delvaro-solve: a built-in level number must be 1 to 15, found \"16\"\n"},
+        {"1 --fast", Usage,
+         "delvaro-solve: unknown option '--fast' (try 'delvaro-solve --help')\n"},
+        {"1 --seconds 0", Usage,
          "delvaro-solve: --seconds wants a whole number from 1 to 1000000, not '0' (try "
          "'delvaro-solve --help')\n"},
-        {"1 --width 9",
+        {"1 --width 9", Usage,
          "delvaro-solve: --width wants a whole number from 10 to 100000, not '9' (try "
          "'delvaro-solve --help')\n"},
-        {"1 --width", "delvaro-solve: --width needs a value (try 'delvaro-solve --help')\n"},
-        {"missing.bmp", "delvaro-solve: missing.bmp: no such file\n"},
-        {"dir", "delvaro-solve: dir: not a regular file\n"},
-        {"short.bmp",
+        {"1 --width", Usage, "delvaro-solve: --width needs a value (try 'delvaro-solve --help')\n"},
+        {"missing.bmp", Input, "delvaro-solve: missing.bmp: no such file\n"},
+        {"dir", Input, "delvaro-solve: dir: not a regular file\n"},
+        {"short.bmp", Input,
          "delvaro-solve: short.bmp: not a bitmap the game reads (the game says \"Не удается "
          "загрузить файл\")\n"},
         // A damaged bitmap is refused as a bitmap, not read as a text map.
-        {"damaged.bmp",
+        {"damaged.bmp", Input,
          "delvaro-solve: damaged.bmp: not a bitmap the game reads (the game says \"Не удается "
          "загрузить файл\")\n"},
-        {"1 --plan=nowhere", "delvaro-solve: nowhere: no such file\n"},
-        {"1 --plan dir", "delvaro-solve: dir: not a regular file\n"},
-        {"1 --output dir", "delvaro-solve: dir: cannot be written: a directory\n"},
-        {"1 --output nowhere/run.sim",
+        {"1 --plan=nowhere", Input, "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan dir", Input, "delvaro-solve: dir: not a regular file\n"},
+        {"1 --output dir", Output, "delvaro-solve: dir: cannot be written: a directory\n"},
+        {"1 --output nowhere/run.sim", Output,
          "delvaro-solve: nowhere/run.sim: cannot be written: No such file or directory\n"},
-        {"nostart.txt --output nostart.txt",
+        {"nostart.txt --output nostart.txt", Output,
          "delvaro-solve: nostart.txt: cannot be written: the same file as the input "
          "nostart.txt\n"},
-        {"1 --plan plan.txt --output plan.txt",
+        {"1 --plan plan.txt --output plan.txt", Output,
          "delvaro-solve: plan.txt: cannot be written: the same file as the input plan.txt\n"},
-        {"1 --quiet=yes", "delvaro-solve: --quiet takes no value (try 'delvaro-solve --help')\n"},
-        {"-- --quiet", "delvaro-solve: --quiet: no such file\n"},
-        {"1 --plan plan.txt",
+        {"1 --quiet=yes", Usage,
+         "delvaro-solve: --quiet takes no value (try 'delvaro-solve --help')\n"},
+        {"-- --quiet", Input, "delvaro-solve: --quiet: no such file\n"},
+        {"1 --plan plan.txt", Input,
          "delvaro-solve: plan.txt: line 1: diamond needs a column and a row\n"},
-        {"1 --plan nowhere", "delvaro-solve: nowhere: no such file\n"},
-        {"1 --plan bom.plan --bombs=100",
+        {"1 --plan nowhere", Input, "delvaro-solve: nowhere: no such file\n"},
+        {"1 --plan bom.plan --bombs=100", Usage,
          "delvaro-solve: --bombs wants a whole number from 0 to 99, not '100' (try "
          "'delvaro-solve --help')\n"},
-        {"1 --plan bom.plan",
+        {"1 --plan bom.plan", Input,
          "delvaro-solve: bom.plan: line 2: the row must be 0 to 39, found \"\\xFF\"\n"},
-        {"nostart.txt --quiet",
+        {"nostart.txt --quiet", Input,
          "delvaro-solve: nostart.txt: the map has no start: no lime cell for the player\n"},
-        {"nothing.txt --quiet",
+        {"nothing.txt --quiet", Input,
          "delvaro-solve: nothing.txt: the map has nothing to win: no diamond and no enemy\n"},
-        {"short.txt", "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
-        {"1 2", "delvaro-solve: unexpected argument '2' (try 'delvaro-solve --help')\n"},
+        {"short.txt", Input, "delvaro-solve: short.txt: line 1: expected 60 characters, found 5\n"},
+        {"1 2", Usage, "delvaro-solve: unexpected argument '2' (try 'delvaro-solve --help')\n"},
     };
-    for (const auto& [args, message] : cases) {
-        const Result r = RunSolve(dir_, args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_EQ(r.err, message) << args;
-        EXPECT_EQ(r.out, "") << args;
+    for (const Case& c : cases) {
+        const ToolRun r = RunSolve(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_EQ(r.err, c.message) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
     }
 }
 
 TEST_F(InScratch, TheProgramAnswersHelpAndVersion) {
-    Result r = RunSolve(dir_, "--version");
+    ToolRun r = RunSolve("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "delvaro-solve 0.2.0\n");
-    r = RunSolve(dir_, "--help");
+    r = RunSolve("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("diamond C R"), std::string::npos);
     EXPECT_NE(r.out.find("--plan FILE"), std::string::npos);
@@ -533,8 +522,8 @@ TEST_F(InScratch, TheProgramAnswersHelpAndVersion) {
 
 // Out of time, the program says how far it got and keeps the partial run.
 TEST_F(InScratch, OutOfTimeItKeepsTheBestPartialRun) {
-    const Result r = RunSolve(dir_, "1 --seconds 1 --quiet --output part.sim");
-    EXPECT_EQ(r.code, 1);
+    const ToolRun r = RunSolve("1 --seconds 1 --quiet --output part.sim");
+    EXPECT_EQ(r.code, cli::ExitNo);
     EXPECT_EQ(r.err.rfind("delvaro-solve: no winning run found in 1 s; best reached: ", 0), 0u)
         << r.err;
     const std::string part = Slurp("part.sim");

@@ -19,6 +19,7 @@
 #include "platform/tape/script.h"
 #include "platform/tape/tape.h"
 #include "tests/unit/file_helpers.h"
+#include "tests/unit/tool_fixture.h"
 #include "tools/sim/runner.h"
 #include "ui/form.h"
 #include "world/map_text.h"
@@ -29,20 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch directory that is the working directory while the test runs.
-class TapeTest : public ::testing::Test {
+class TapeTest : public ScratchFolder {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/delvaro-tape-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        ScratchFolder::SetUp();
+        EnterFolder();
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_, old_;
 };
 
 // What a player sees of a game, and what the rules go on from.

@@ -15,78 +15,25 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/file_helpers.h"
+#include "platform/cli/cli.h"
 #include "tests/unit/level_fixture.h"
+#include "tests/unit/tool_fixture.h"
 
 namespace delvaro {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Stdout { File, DevFull, ClosedPipe };
-
-struct Ran {
-    int code = -1;  // the exit status, or -1 when a signal ended the program
-    int signal = 0;
-    std::string err;
-};
-
-class ToolOutput : public ::testing::Test {
+class ToolOutput : public ScratchFolder {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/delvaro-output-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path In(const std::string& name) const { return dir_ / name; }
-
     // Runs `args` in the scratch folder with standard output as `mode` says and, when
     // `memoryKiB` is not 0, that much address space.
-    Ran Run(const std::vector<std::string>& args, Stdout mode = Stdout::File,
-            long memoryKiB = 0) const {
-        const fs::path errPath = In("stderr");
-        int pipeEnds[2] = {-1, -1};
-        if (mode == Stdout::ClosedPipe && ::pipe(pipeEnds) != 0) return {};
-        if (pipeEnds[0] >= 0) ::close(pipeEnds[0]);  // nobody will ever read
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir_.c_str()) != 0) ::_exit(125);
-            int out = -1;
-            if (mode == Stdout::File)
-                out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            else if (mode == Stdout::DevFull)
-                out = ::open("/dev/full", O_WRONLY);
-            else
-                out = pipeEnds[1];
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0) ::_exit(125);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            // With SIGPIPE ignored a write into the closed pipe fails with EPIPE.
-            ::signal(SIGPIPE, mode == Stdout::ClosedPipe ? SIG_IGN : SIG_DFL);
-            if (memoryKiB > 0) {
-                const rlimit limit{static_cast<rlim_t>(memoryKiB) * 1024,
-                                   static_cast<rlim_t>(memoryKiB) * 1024};
-                ::setrlimit(RLIMIT_AS, &limit);
-                const rlimit noCore{0, 0};
-                ::setrlimit(RLIMIT_CORE, &noCore);
-            }
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(126);
-        }
-        if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Ran r;
-        if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-        r.err = Slurp(errPath);
-        return r;
+    ToolRun Run(const std::vector<std::string>& args, Stdout mode = Stdout::File,
+                long memoryKiB = 0) const {
+        RunSettings settings;
+        settings.out = mode;
+        settings.memoryKiB = memoryKiB;
+        return ScratchFolder::Run(args, settings);
     }
 
     // The files in the scratch folder other than the runs' own stdout and stderr.
@@ -99,8 +46,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path dir_;
 };
 
 bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
@@ -135,10 +80,16 @@ TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
         int status;
     };
     const Command commands[] = {
-        {"bmp", {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp"}, "out.bmp", 1},
-        {"bmp --24", {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp", "--24"}, "out.bmp", 1},
-        {"png", {DELVARO_MAP_TOOL, "png", "map.txt", "out.png"}, "out.png", 1},
-        {"solve", {DELVARO_SOLVE_TOOL, "map.txt", "--quiet", "--output=run.sim"}, "run.sim", 2},
+        {"bmp", {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp"}, "out.bmp", cli::ExitBadOutput},
+        {"bmp --24",
+         {DELVARO_MAP_TOOL, "bmp", "map.txt", "out.bmp", "--24"},
+         "out.bmp",
+         cli::ExitBadOutput},
+        {"png", {DELVARO_MAP_TOOL, "png", "map.txt", "out.png"}, "out.png", cli::ExitBadOutput},
+        {"solve",
+         {DELVARO_SOLVE_TOOL, "map.txt", "--quiet", "--output=run.sim"},
+         "run.sim",
+         cli::ExitBadOutput},
     };
     struct Failure {
         const char* syscall;
@@ -159,7 +110,7 @@ TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
             if (std::string(c.name) == "solve" && std::string(f.syscall) == "write") continue;
 #endif
             Write(In(c.target), old);
-            const Ran r = Run(Injected(f.syscall, f.error, c.args));
+            const ToolRun r = Run(Injected(f.syscall, f.error, c.args));
             const std::string what = std::string(c.name) + " with " + f.syscall + " " + f.error;
             EXPECT_EQ(r.code, c.status) << what << ": " << r.err;
             EXPECT_EQ(Slurp(In(c.target)), old) << what;
@@ -173,7 +124,7 @@ TEST_F(ToolOutput, AFailedWriteLeavesTheOldFileAsItWas) {
         // And with nothing injected the file is replaced, keeping its permissions.
         Write(In(c.target), old);
         fs::permissions(In(c.target), fs::perms(0640));
-        const Ran r = Run(c.args);
+        const ToolRun r = Run(c.args);
         EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
         EXPECT_NE(Slurp(In(c.target)), old) << c.name;
         EXPECT_EQ(fs::status(In(c.target)).permissions(), fs::perms(0640)) << c.name;
@@ -197,9 +148,9 @@ TEST_F(ToolOutput, AFullDiskLeavesTheOldFileAsItWas) {
     const std::string map = std::string("'") + DELVARO_MAP_TOOL + "'";
     const std::string solve = std::string("'") + DELVARO_SOLVE_TOOL + "'";
     const Command commands[] = {
-        {"bmp", map + " bmp map.txt full/out.bmp", "out.bmp", 1},
-        {"png", map + " png map.txt full/out.png", "out.png", 1},
-        {"solve", solve + " map.txt --quiet --output full/run.sim", "run.sim", 2},
+        {"bmp", map + " bmp map.txt full/out.bmp", "out.bmp", cli::ExitBadOutput},
+        {"png", map + " png map.txt full/out.png", "out.png", cli::ExitBadOutput},
+        {"solve", solve + " map.txt --quiet --output full/run.sim", "run.sim", cli::ExitBadOutput},
     };
     for (const Command& c : commands) {
         const std::string target = std::string("full/") + c.target;
@@ -232,29 +183,29 @@ TEST_F(ToolOutput, AnOutputThatCannotBeWrittenIsRefusedFirst) {
     };
     const Case cases[] = {
         {{DELVARO_MAP_TOOL, "bmp", "map.txt", "map.txt"},
-         1,
+         cli::ExitBadOutput,
          "delvaro-map: map.txt: cannot be written: the same file as the input map.txt\n"},
         {{DELVARO_MAP_TOOL, "png", "map.txt", "./map.txt"},
-         1,
+         cli::ExitBadOutput,
          "delvaro-map: ./map.txt: cannot be written: the same file as the input map.txt\n"},
         {{DELVARO_MAP_TOOL, "bmp", "map.txt", "folder"},
-         1,
+         cli::ExitBadOutput,
          "delvaro-map: folder: cannot be written: a directory\n"},
         {{DELVARO_MAP_TOOL, "bmp", "map.txt", "none/out.bmp"},
-         1,
+         cli::ExitBadOutput,
          "delvaro-map: none/out.bmp: cannot be written: No such file or directory\n"},
         {{DELVARO_MAP_TOOL, "png", "map.txt", "/dev/null"},
-         1,
+         cli::ExitBadOutput,
          "delvaro-map: /dev/null: cannot be written: not a regular file\n"},
         {{DELVARO_SOLVE_TOOL, "map.txt", "--output", "map.txt"},
-         2,
+         cli::ExitBadOutput,
          "delvaro-solve: map.txt: cannot be written: the same file as the input map.txt\n"},
         {{DELVARO_SOLVE_TOOL, "1", "--output=none/run.sim"},
-         2,
+         cli::ExitBadOutput,
          "delvaro-solve: none/run.sim: cannot be written: No such file or directory\n"},
     };
     for (const Case& c : cases) {
-        const Ran r = Run(c.args);
+        const ToolRun r = Run(c.args);
         EXPECT_EQ(r.code, c.status) << c.args[1] << " " << c.args[2];
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(Slurp(In("map.txt")), QuickMap());
@@ -263,7 +214,8 @@ TEST_F(ToolOutput, AnOutputThatCannotBeWrittenIsRefusedFirst) {
 }
 
 // Standard output that takes nothing: a full disk, or a pipe nobody reads with SIGPIPE
-// ignored. Every program and every answer says so in one line with status 1.
+// ignored. Every program and every answer says so in one line with status 1, a run the
+// machine cut short.
 TEST_F(ToolOutput, LostStandardOutputIsAnError) {
     Write(In("map.txt"), QuickMap());
     Write(In("run.sim"), "start 1\ndump\ndump objects\n");
@@ -286,8 +238,8 @@ TEST_F(ToolOutput, LostStandardOutputIsAnError) {
         const std::string program = fs::path(args[0]).filename().string();
         ASSERT_EQ(Run(args).code, 0) << program << " " << args[1];
         for (const auto& [mode, reason] : outputs) {
-            const Ran r = Run(args, mode);
-            EXPECT_EQ(r.code, 1) << program << " " << args[1] << ": " << r.err;
+            const ToolRun r = Run(args, mode);
+            EXPECT_EQ(r.code, cli::ExitNoResources) << program << " " << args[1] << ": " << r.err;
             // The one line ends what the program says (the solver's progress line may come
             // before it), and a run that went nowhere is never reported as won.
             const std::string line = program + ": cannot write standard output: " + reason + "\n";
@@ -318,9 +270,9 @@ TEST_F(ToolOutput, OutOfMemoryIsOneLine) {
     };
     for (const Case& c : cases) {
         const std::string program = fs::path(c.args[0]).filename().string();
-        const Ran r = Run(c.args, Stdout::File, c.memoryKiB);
+        const ToolRun r = Run(c.args, Stdout::File, c.memoryKiB);
         EXPECT_EQ(r.signal, 0) << program;
-        EXPECT_EQ(r.code, 1) << program << ": " << r.err;
+        EXPECT_EQ(r.code, cli::ExitNoResources) << program << ": " << r.err;
         EXPECT_EQ(r.err, program + ": out of memory\n");
     }
     EXPECT_FALSE(fs::exists(In("map.png")));

@@ -38,6 +38,10 @@ TEST(WebKeys, TheGamesKeysByTheirPlace) {
         {"F12", "F12", 123},
         // Keys the game has no use for.
         {"F13", "F13", 0},
+        {"F0", "F0", 0},
+        {"F01", "F01", 0},
+        {"F1x", "F1x", 0},
+        {"F", "F", 0},
         {"Space", " ", 0},
         {"ShiftLeft", "Shift", 0},
         {"ControlLeft", "Control", 0},

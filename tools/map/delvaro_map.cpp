@@ -41,18 +41,20 @@ constexpr const char* HelpText =
     "          would not play as a sound level\n"
     "  png     a picture of the map drawn with the game's tiles\n"
     "\n"
-    "Exit status: 0 done, 1 a file that cannot be used or a map with problems,\n"
-    "2 bad arguments.\n";
+    "Exit status: 0 done; 1 check found problems, a lost standard output, or out of\n"
+    "memory; 2 bad arguments, an input that cannot be read or is no map, or an\n"
+    "output file that cannot be written.\n";
 
-int Usage() {
-    std::fputs(UsageText, stderr);
-    return cli::ExitBadStatus;
+// A command line with no command the tool can run: what is wrong, then how it is used.
+int Usage(const std::string& what) {
+    cli::RefuseUsage(std::cerr, Program, what);
+    std::cerr << UsageText;
+    return cli::ExitUsage;
 }
 
-// One line on standard error naming the tool and the file; exit status 1.
-int Refuse(const char* path, const std::string& reason) {
-    std::fprintf(stderr, "delvaro-map: %s: %s\n", path, reason.c_str());
-    return 1;
+// One line on standard error naming the tool and the file, and the status of its kind.
+int Refuse(const char* path, int status, const std::string& reason) {
+    return cli::Refuse(std::cerr, Program, status, std::string(path) + ": " + reason);
 }
 
 // A text map is 2,440 bytes; anything past a mebibyte is not one.
@@ -61,15 +63,16 @@ constexpr size_t TextFileLimit = 1 << 20;
 int ToBmp(const char* textPath, const char* outPath, bool deep) {
     std::string text, reason;
     if (!CheckOutputFile(outPath, textPath, &reason))
-        return Refuse(outPath, "cannot be written: " + reason);
-    if (!ReadInputFile(textPath, TextFileLimit, &text, &reason)) return Refuse(textPath, reason);
+        return Refuse(outPath, cli::ExitBadOutput, "cannot be written: " + reason);
+    if (!ReadInputFile(textPath, TextFileLimit, &text, &reason))
+        return Refuse(textPath, cli::ExitBadInput, reason);
     MapPicture map;
     std::string error;
-    if (!ParseMapText(text, map, &error)) return Refuse(textPath, error);
+    if (!ParseMapText(text, map, &error)) return Refuse(textPath, cli::ExitBadInput, error);
     std::vector<uint8_t> bytes = deep ? EncodeMap24Bit(map) : EncodeMap4Bit(map);
     if (!WriteOutputFile(outPath, bytes.data(), bytes.size(), &reason))
-        return Refuse(outPath, "cannot be written: " + reason);
-    return 0;
+        return Refuse(outPath, cli::ExitBadOutput, "cannot be written: " + reason);
+    return cli::ExitDone;
 }
 
 // Reads a level file as the game does. False, with the reason, when the game would
@@ -95,9 +98,9 @@ int ToText(const char* path) {
     MapPicture map;
     BmpInfo info;
     std::string reason;
-    if (!LoadMap(path, map, info, &reason)) return Refuse(path, reason);
+    if (!LoadMap(path, map, info, &reason)) return Refuse(path, cli::ExitBadInput, reason);
     std::fputs(MapToText(map).c_str(), stdout);
-    return 0;
+    return cli::ExitDone;
 }
 
 // The name of a kind's table in the problem lines.
@@ -121,7 +124,7 @@ int Check(const char* path) {
         if (info.Width != 0 || info.Height != 0)
             std::printf("size: %dx%d\n", static_cast<int>(info.Width),
                         static_cast<int>(info.Height));
-        return Refuse(path, reason);
+        return Refuse(path, cli::ExitBadInput, reason);
     }
     std::printf("size: %dx%d\n", static_cast<int>(info.Width), static_cast<int>(info.Height));
 
@@ -174,8 +177,8 @@ int Check(const char* path) {
         problems.push_back(std::to_string(facts.counts[kind]) + " " + TableName(kind) +
                            ", more than the " + std::to_string(SlotCapacity) +
                            " the game's table holds");
-    for (const std::string& p : problems) Refuse(path, p);
-    return problems.empty() ? 0 : 1;
+    for (const std::string& p : problems) Refuse(path, cli::ExitNo, p);
+    return problems.empty() ? cli::ExitDone : cli::ExitNo;
 }
 
 int Run(int argc, char** argv) {
@@ -183,22 +186,25 @@ int Run(int argc, char** argv) {
     const std::string help = std::string(UsageText) + HelpText;
     const cli::Outcome scanned = cli::ScanArguments(argc, argv, Program, {{"--24", false}}, help,
                                                     std::cout, std::cerr, &args);
-    if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
+    if (scanned != cli::Outcome::Run) return cli::StatusOf(scanned);
     const auto& words = args.operands;
-    if (words.empty()) return Usage();
+    if (words.empty()) return Usage("which command?");
     const std::string_view command = words[0];
     // The number of files each command takes after its name.
     const size_t files = command == "bmp" || command == "png"      ? 2
                          : command == "text" || command == "check" ? 1
                                                                    : 0;
-    if (files == 0) return Usage();
+    if (files == 0) return Usage("unknown command '" + EscapeForMessage(command) + "'");
     if (words.size() > files + 1) {
         cli::RefuseArgument(std::cerr, Program, words[files + 1]);
-        return Usage();
+        std::cerr << UsageText;
+        return cli::ExitUsage;
     }
-    if (words.size() < files + 1) return Usage();
+    const std::string name(command);
+    if (words.size() < files + 1)
+        return Usage(name + (files == 1 ? " takes a file" : " takes two files"));
     const bool deep = !args.options.empty();
-    if (deep && command != "bmp") return Usage();
+    if (deep && command != "bmp") return Usage("--24 goes with bmp alone, not " + name);
     // The operands are whole words of argv, so each is a terminated string.
     const char* first = words[1].data();
     if (command == "bmp") return ToBmp(first, words[2].data(), deep);

@@ -6,8 +6,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
+#include "platform/cli/cli.h"
 #include "platform/files.h"
 #include "ui/atlas_file.h"
 #include "ui/tiles.h"
@@ -26,6 +28,13 @@ extern const size_t map_atlas_bmp_size;
 
 namespace {
 
+constexpr const char* Program = "delvaro-map";
+
+// One line naming the file, and the status that says what kind of failure it was.
+int Refuse(const char* file, int status, const std::string& reason) {
+    return cli::Refuse(std::cerr, Program, status, std::string(file) + ": " + reason);
+}
+
 void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row,
               std::vector<uint32_t>& pixels) {
     for (int dy = 0; dy < CellSize; ++dy) {
@@ -39,7 +48,7 @@ void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row,
 bool ReadMap(const char* file, MapPicture& map) {
     std::string bytes, reason;
     if (!ReadInputFile(file, LevelFileCapacity, &bytes, &reason)) {
-        std::fprintf(stderr, "delvaro-map: %s: %s\n", file, reason.c_str());
+        Refuse(file, cli::ExitBadInput, reason);
         return false;
     }
     if (ReadAsBitmap(file, bytes)) {
@@ -47,28 +56,28 @@ bool ReadMap(const char* file, MapPicture& map) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
         if (status != BmpStatus::Ok) {
-            std::fprintf(stderr, "delvaro-map: %s: %s (the game says \"%s\")\n", file,
-                         status == BmpStatus::WrongSize
-                             ? ("wrong size: " + std::to_string(info.Width) + "x" +
-                                std::to_string(info.Height) + ", a level map is 60x40")
-                                   .c_str()
-                             : "not a bitmap the game reads",
-                         RefusalMessage(status));
+            Refuse(file, cli::ExitBadInput,
+                   (status == BmpStatus::WrongSize
+                        ? "wrong size: " + std::to_string(info.Width) + "x" +
+                              std::to_string(info.Height) + ", a level map is 60x40"
+                        : std::string("not a bitmap the game reads")) +
+                       " (the game says \"" + RefusalMessage(status) + "\")");
             return false;
         }
         return true;
     }
     std::string error;
     if (!ParseMapText(bytes, map, &error)) {
-        std::fprintf(stderr, "delvaro-map: %s: %s\n", file, error.c_str());
+        Refuse(file, cli::ExitBadInput, error);
         return false;
     }
     return true;
 }
 
-// libpng reports an error by calling this, which must not return.
+// libpng reports an error by calling this, which must not return. Encoding into memory
+// fails only for want of it, or of what the program itself carries.
 [[noreturn]] void PngError(png_structp png, png_const_charp message) {
-    std::fprintf(stderr, "delvaro-map: %s\n", message);
+    cli::Refuse(std::cerr, Program, cli::ExitNoResources, message);
     std::longjmp(png_jmpbuf(png), 1);
 }
 
@@ -121,17 +130,15 @@ void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<ui
 
 int MapToPng(const char* file, const char* outPath) {
     std::string reason;
-    if (!CheckOutputFile(outPath, file, &reason)) {
-        std::fprintf(stderr, "delvaro-map: %s: cannot be written: %s\n", outPath, reason.c_str());
-        return 1;
-    }
+    if (!CheckOutputFile(outPath, file, &reason))
+        return Refuse(outPath, cli::ExitBadOutput, "cannot be written: " + reason);
     MapPicture map;
-    if (!ReadMap(file, map)) return 1;
+    if (!ReadMap(file, map)) return cli::ExitBadInput;
     std::vector<uint32_t> atlas(AtlasWidth * AtlasHeight);
-    if (!DecodeAtlas(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas.data())) {
-        std::fprintf(stderr, "delvaro-map: the built-in tile atlas is damaged\n");
-        return 1;
-    }
+    // The tiles are built into the program: a damaged atlas is no fault of the input.
+    if (!DecodeAtlas(embedded::map_atlas_bmp, embedded::map_atlas_bmp_size, atlas.data()))
+        return cli::Refuse(std::cerr, Program, cli::ExitNoResources,
+                           "the built-in tile atlas is damaged");
     std::vector<uint32_t> pixels;
     DrawMapPicture(map, atlas.data(), pixels);
     std::vector<uint8_t> rgb(pixels.size() * 3);
@@ -141,12 +148,10 @@ int MapToPng(const char* file, const char* outPath) {
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
     }
     std::vector<uint8_t> png;
-    if (!EncodePng(&png, rgb)) return 1;
-    if (!WriteOutputFile(outPath, png.data(), png.size(), &reason)) {
-        std::fprintf(stderr, "delvaro-map: %s: cannot be written: %s\n", outPath, reason.c_str());
-        return 1;
-    }
-    return 0;
+    if (!EncodePng(&png, rgb)) return cli::ExitNoResources;
+    if (!WriteOutputFile(outPath, png.data(), png.size(), &reason))
+        return Refuse(outPath, cli::ExitBadOutput, "cannot be written: " + reason);
+    return cli::ExitDone;
 }
 
 }  // namespace delvaro

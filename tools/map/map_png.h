@@ -19,7 +19,8 @@ constexpr int MapPictureHeight = 1200;  // 40 cells of 30 pixels
 void DrawMapPicture(const MapPicture& map, const uint32_t* atlas, std::vector<uint32_t>& pixels);
 
 // The whole command: reads FILE (a bitmap the game reads, or the text form), draws it
-// and writes OUT as a PNG. Returns the exit status (0, or 1 with a line on stderr).
+// and writes OUT as a PNG. Returns the exit status (cli::ExitDone, or the kind of failure with a
+// line on stderr).
 int MapToPng(const char* file, const char* out);
 
 }  // namespace delvaro

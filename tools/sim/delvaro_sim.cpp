@@ -24,7 +24,8 @@ std::string Usage() {
            "prints what happens. One command a line; '#' starts a comment line:\n" +
            delvaro::SimCommandsHelp() +
            "\n"
-           "Exit status: 0 the run ended, 2 a bad line or a script that cannot be read,\n"
+           "Exit status: 0 the run ended; 1 standard output that cannot be written, or\n"
+           "out of memory; 2 bad arguments, a bad line or a script that cannot be read;\n"
            "3 a question with no queued answer.\n";
 }
 
@@ -37,34 +38,26 @@ int Run(int argc, char** argv) {
     cli::Arguments args;
     const cli::Outcome scanned =
         cli::ScanArguments(argc, argv, Program, {}, Usage(), std::cout, std::cerr, &args);
-    if (scanned == cli::Outcome::ExitOk) return 0;
-    if (scanned == cli::Outcome::ExitBad) return SimRunner::ExitBadScript;
-    if (args.operands.size() > 1) {
-        cli::RefuseArgument(std::cerr, Program, args.operands[1]);
-        return SimRunner::ExitBadScript;
-    }
+    if (scanned != cli::Outcome::Run) return cli::StatusOf(scanned);
+    if (args.operands.size() > 1) return cli::RefuseArgument(std::cerr, Program, args.operands[1]);
     SimRunner runner(std::cout, std::cerr);
     if (args.operands.empty() || args.operands[0] == "-") {
         // A directory given as standard input reads as nothing at all: say so instead.
         struct stat st;
-        if (::fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
-            std::cerr << "delvaro-sim: standard input: a directory, not a script\n";
-            return SimRunner::ExitBadScript;
-        }
+        if (::fstat(0, &st) == 0 && S_ISDIR(st.st_mode))
+            return cli::Refuse(std::cerr, Program, cli::ExitBadInput,
+                               "standard input: a directory, not a script");
         const int status = runner.Run(std::cin);
-        if (std::cin.bad()) {
-            std::cerr << "delvaro-sim: standard input: cannot be read\n";
-            return SimRunner::ExitBadScript;
-        }
+        if (std::cin.bad())
+            return cli::Refuse(std::cerr, Program, cli::ExitBadInput,
+                               "standard input: cannot be read");
         return status;
     }
 
     const std::string path(args.operands[0]);
     std::string text, reason;
-    if (!delvaro::ReadInputFile(path.c_str(), ScriptLimit, &text, &reason)) {
-        std::cerr << "delvaro-sim: " << path << ": " << reason << '\n';
-        return SimRunner::ExitBadScript;
-    }
+    if (!delvaro::ReadInputFile(path.c_str(), ScriptLimit, &text, &reason))
+        return cli::Refuse(std::cerr, Program, cli::ExitBadInput, path + ": " + reason);
     std::istringstream script(std::move(text));
     return runner.Run(script);
 }

@@ -5,6 +5,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "assets/embedded.h"
@@ -168,7 +169,8 @@ void SimRunner::PrintCues() {
 
 int SimRunner::Fail(int line, std::string_view what, int status) {
     out_.flush();
-    err_ << "delvaro-sim: line " << line << ": " << what << '\n';
+    cli::Refuse(err_, "delvaro-sim", status,
+                "line " + std::to_string(line) + ": " + std::string(what));
     err_.flush();
     return status;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/cli/cli.h"
 #include "platform/tape/script.h"
 
 namespace delvaro {
@@ -20,9 +21,10 @@ class TForm1;
 
 class SimRunner {
 public:
-    static constexpr int ExitOk = 0;
-    static constexpr int ExitBadScript = 2;
-    static constexpr int ExitUnanswered = 3;
+    // The statuses a run ends with, as every program has them (platform/cli/cli.h).
+    static constexpr int ExitOk = cli::ExitDone;
+    static constexpr int ExitBadScript = cli::ExitBadInput;
+    static constexpr int ExitUnanswered = cli::ExitUnanswered;
 
     SimRunner(std::ostream& out, std::ostream& err);
     ~SimRunner();

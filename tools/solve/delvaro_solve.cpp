@@ -75,23 +75,24 @@ constexpr const char* Usage =
     "(default 60), and the share of 20 ordinary mistakes along the run after which the\n"
     "rest of the run or a short search still wins. README: \"Is my level winnable?\".\n"
     "\n"
-    "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C);\n"
-    "2 bad arguments, or a map or plan that cannot be used.\n";
+    "Exit status: 0 a winning run was written; 1 none was found in time (or Ctrl+C),\n"
+    "a lost standard output, or out of memory; 2 bad arguments, a map, plan or run\n"
+    "that cannot be read or used, or an output file that cannot be written.\n";
 
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) { interrupted.store(true); }
 
-int Refuse(const std::string& what) {
-    std::cerr << Program << ": " << what << '\n';
-    return 2;
+int Refuse(int status, const std::string& what) {
+    return delvaro::cli::Refuse(std::cerr, Program, status, what);
 }
 
 // A map file as the bitmap bytes the game would read from "level1.bmp".
 int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     using namespace delvaro;
     std::string bytes, reason;
-    if (!ReadInputFile(path.c_str(), MaxFile, &bytes, &reason)) return Refuse(path + ": " + reason);
+    if (!ReadInputFile(path.c_str(), MaxFile, &bytes, &reason))
+        return Refuse(cli::ExitBadInput, path + ": " + reason);
     if (ReadAsBitmap(path, bytes)) {
         // The game reads at most LevelFileCapacity bytes of a level file.
         const size_t length = std::min(bytes.size(), LevelFileCapacity);
@@ -99,16 +100,17 @@ int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
         MapPicture map;
         const BmpStatus status = ReadMapBitmap(buffer.data(), length, bytes.size(), map);
         if (status != BmpStatus::Ok)
-            return Refuse(path + ": " +
-                          (status == BmpStatus::WrongSize ? "wrong size, a level map is 60x40"
-                                                          : "not a bitmap the game reads") +
-                          " (the game says \"" + RefusalMessage(status) + "\")");
+            return Refuse(cli::ExitBadInput,
+                          path + ": " +
+                              (status == BmpStatus::WrongSize ? "wrong size, a level map is 60x40"
+                                                              : "not a bitmap the game reads") +
+                              " (the game says \"" + RefusalMessage(status) + "\")");
         source->bitmap = std::move(buffer);
         return 0;
     }
     MapPicture map;
     std::string error;
-    if (!ParseMapText(bytes, map, &error)) return Refuse(path + ": " + error);
+    if (!ParseMapText(bytes, map, &error)) return Refuse(cli::ExitBadInput, path + ": " + error);
     source->bitmap = EncodeMap24Bit(map);
     return 0;
 }
@@ -165,7 +167,7 @@ int Run(int argc, char** argv) {
                                                      {"--measure", false},
                                                      {"--quiet", false}},
                                                     Usage, std::cout, std::cerr, &args);
-    if (scanned != cli::Outcome::Run) return cli::ExitStatus(scanned);
+    if (scanned != cli::Outcome::Run) return cli::StatusOf(scanned);
     for (const cli::Arguments::Option& option : args.options) {
         const std::string v(option.value);
         if (option.name == "--plan") planPath = v;
@@ -175,17 +177,12 @@ int Run(int argc, char** argv) {
         if (option.name == "--measure") measure = true;
         for (const NumberOption& n : numbers) {
             if (option.name != n.name) continue;
-            if (!cli::ParseBounded(v, n.low, n.high, n.value)) {
-                cli::RefuseValue(std::cerr, Program, option.name, v, n.low, n.high);
-                return cli::ExitBadStatus;
-            }
+            if (!ParseNumber(v, n.low, n.high, n.value))
+                return cli::RefuseValue(std::cerr, Program, option.name, v, n.low, n.high);
         }
     }
-    if (args.operands.size() > 1) {
-        cli::RefuseArgument(std::cerr, Program, args.operands[1]);
-        return cli::ExitBadStatus;
-    }
-    if (args.operands.empty()) return Refuse("which level? (try 'delvaro-solve --help')");
+    if (args.operands.size() > 1) return cli::RefuseArgument(std::cerr, Program, args.operands[1]);
+    if (args.operands.empty()) return cli::RefuseUsage(std::cerr, Program, "which level?");
     level = args.operands[0];
 
     // The output is tried before the search, so that minutes of work are not lost to a
@@ -194,15 +191,16 @@ int Run(int argc, char** argv) {
         std::string reason;
         if (!CheckOutputFile(outputPath.c_str(), level.c_str(), &reason) ||
             (!planPath.empty() && !CheckOutputFile(outputPath.c_str(), planPath.c_str(), &reason)))
-            return Refuse(outputPath + ": cannot be written: " + reason);
+            return Refuse(cli::ExitBadOutput, outputPath + ": cannot be written: " + reason);
     }
 
     solve::MapSource source;
     const bool digits = level.find_first_not_of("0123456789") == std::string::npos;
     if (digits) {
         int n = 0;
-        if (!cli::ParseBounded(level, 1, BuiltInLevels, &n))
-            return Refuse("a built-in level number must be 1 to 15, found \"" + level + "\"");
+        if (!ParseNumber(level, 1, BuiltInLevels, &n))
+            return Refuse(cli::ExitUsage,
+                          "a built-in level number must be 1 to 15, found \"" + level + "\"");
         source.builtIn = n;
     } else if (int status = LoadMapFile(level, &source)) {
         return status;
@@ -210,15 +208,17 @@ int Run(int argc, char** argv) {
 
     if (measure) {
         if (runPath.empty()) {
-            if (!source.builtIn) return Refuse("--measure of a map needs its run: --run FILE");
+            if (!source.builtIn)
+                return Refuse(cli::ExitUsage, "--measure of a map needs its run: --run FILE");
             runPath = "assets/levels/runs/level" + level + ".sim";
         }
         std::string text, error;
         if (!ReadInputFile(runPath.c_str(), MaxFile, &text, &error))
-            return Refuse(runPath + ": " + error);
+            return Refuse(cli::ExitBadInput, runPath + ": " + error);
         std::vector<solve::Action> run;
         int runBombs = -1;
-        if (!solve::ParseRun(text, &run, &runBombs, &error)) return Refuse(runPath + ": " + error);
+        if (!solve::ParseRun(text, &run, &runBombs, &error))
+            return Refuse(cli::ExitBadInput, runPath + ": " + error);
         source.bombs = bombs >= 0 ? bombs : runBombs;
         solve::MeasureOptions m;
         m.solveSeconds = seconds == 600 ? 60 : seconds;
@@ -235,8 +235,9 @@ int Run(int argc, char** argv) {
     if (!planPath.empty()) {
         std::string text, error;
         if (!ReadInputFile(planPath.c_str(), MaxFile, &text, &error))
-            return Refuse(planPath + ": " + error);
-        if (!solve::ParsePlan(text, &plan, &error)) return Refuse(planPath + ": " + error);
+            return Refuse(cli::ExitBadInput, planPath + ": " + error);
+        if (!solve::ParsePlan(text, &plan, &error))
+            return Refuse(cli::ExitBadInput, planPath + ": " + error);
     }
     source.bombs = bombs;
     solve::SolveOptions options;
@@ -255,7 +256,7 @@ int Run(int argc, char** argv) {
     if (!quiet && ::isatty(2) == 1 && result.status != solve::SolveResult::Status::Refused)
         std::cerr << '\n';
     if (result.status == solve::SolveResult::Status::Refused)
-        return Refuse((source.builtIn ? "" : level + ": ") + result.message);
+        return Refuse(cli::ExitBadInput, (source.builtIn ? "" : level + ": ") + result.message);
 
     const bool won = result.status == solve::SolveResult::Status::Won;
     std::vector<std::string> header;
@@ -279,16 +280,13 @@ int Run(int argc, char** argv) {
         std::string reason;
         if (!WriteOutputFile(outputPath.c_str(), reinterpret_cast<const uint8_t*>(script.data()),
                              script.size(), &reason))
-            return Refuse(outputPath + ": cannot be written: " + reason);
+            return Refuse(cli::ExitBadOutput, outputPath + ": cannot be written: " + reason);
     } else if (won) {
         std::cout << script;
         // A run that went nowhere is no win to report.
-        if (!cli::StandardOutputFine(Program)) return 1;
+        if (!cli::StandardOutputFine(Program)) return cli::ExitNoResources;
     }
-    if (!won) {
-        std::cerr << Program << ": " << result.message << '\n';
-        return 1;
-    }
+    if (!won) return Refuse(cli::ExitNo, result.message);
     if (!quiet)
         std::cerr << Program << ": won in " << result.actions.size() << " ticks, " << result.states
                   << " states, " << static_cast<int>(result.seconds + 0.5) << " s\n";
