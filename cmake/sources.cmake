@@ -23,7 +23,7 @@ set(delvaro_core_sources
   ui/player_aids.cpp)
 # The built-in pictures decoded with libjpeg: the desktop's (the page decodes its own).
 set(delvaro_pictures_sources ui/pictures.cpp)
-set(delvaro_files_sources platform/files.cpp)
+set(delvaro_files_sources platform/files.cpp platform/map_file.cpp)
 set(delvaro_mixer_sources platform/sound/mixer.cpp platform/sound/wave_file.cpp)
 set(delvaro_scripted_sources platform/scripted/scripted_platform.cpp)
 set(delvaro_tape_sources

@@ -9,6 +9,7 @@
 
 #include "editor/model.h"
 #include "platform/files.h"
+#include "platform/map_file.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
 #include "world/map_text.h"
@@ -31,21 +32,8 @@ bool LoadMapFile(const std::string& path, MapPicture* map, bool* existed, std::s
         return true;
     }
     *existed = true;
-    std::string bytes, reason;
-    if (!ReadInputFile(path.c_str(), LevelFileCapacity, &bytes, &reason)) {
-        *error = reason;
-        return false;
-    }
-    if (FormatOfName(path) == MapFormat::Text) return ParseMapText(bytes, *map, error);
-    BmpInfo info;
-    const BmpStatus status = ReadMapBitmap(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                           bytes.size(), bytes.size(), *map, &info);
-    if (status == BmpStatus::Ok) return true;
-    *error = status == BmpStatus::WrongSize
-                 ? "wrong size: " + std::to_string(info.Width) + "x" + std::to_string(info.Height) +
-                       ", a level map is 60x40"
-                 : std::string("not a bitmap the game reads");
-    return false;
+    const MapForm form = FormatOfName(path) == MapFormat::Text ? MapForm::Text : MapForm::Bitmap;
+    return ReadMapFile(path.c_str(), form, map, error);
 }
 
 std::string EncodeMapFile(const MapPicture& map, MapFormat format) {

@@ -505,11 +505,13 @@ TEST_F(InScratch, TheProgramRefusesBadInputWithTheStatusOfItsKind) {
         {"missing.bmp", Input, "delvaro-solve: missing.bmp: no such file\n"},
         {"dir", Input, "delvaro-solve: dir: not a regular file\n"},
         {"short.bmp", Input,
-         "delvaro-solve: short.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "delvaro-solve: short.bmp: unreadable header: not a bitmap the game reads (the game says "
+         "\"Не удается "
          "загрузить файл\")\n"},
         // A damaged bitmap is refused as a bitmap, not read as a text map.
         {"damaged.bmp", Input,
-         "delvaro-solve: damaged.bmp: not a bitmap the game reads (the game says \"Не удается "
+         "delvaro-solve: damaged.bmp: unreadable header: not a bitmap the game reads (the game "
+         "says \"Не удается "
          "загрузить файл\")\n"},
         {"1 --plan=nowhere", Input, "delvaro-solve: nowhere: no such file\n"},
         {"1 --plan dir", Input, "delvaro-solve: dir: not a regular file\n"},

@@ -8,6 +8,7 @@
 
 #include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/map_file.h"
 #include "tools/map/map_png.h"
 #include "world/bmp_reader.h"
 #include "world/level_files.h"
@@ -78,20 +79,7 @@ int ToBmp(const char* textPath, const char* outPath, bool deep) {
 // Reads a level file as the game does. False, with the reason, when the game would
 // refuse it; `info` holds the declared size whenever the header could be read.
 bool LoadMap(const char* path, MapPicture& map, BmpInfo& info, std::string* reason) {
-    std::string bytes;
-    if (!ReadInputFile(path, LevelFileCapacity, &bytes, reason)) return false;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
-    if (status == BmpStatus::Ok) return true;
-    const std::string game = std::string(" (the game says \"") + RefusalMessage(status) + "\")";
-    if (status == BmpStatus::WrongSize)
-        *reason = "wrong size: " + std::to_string(info.Width) + "x" + std::to_string(info.Height) +
-                  ", a level map is 60x40" + game;
-    else if (info.Width == 0 && info.Height == 0)
-        *reason = "unreadable header: not a bitmap the game reads" + game;
-    else
-        *reason = "damaged or unsupported picture data" + game;
-    return false;
+    return ReadMapFile(path, MapForm::Bitmap, &map, reason, nullptr, &info);
 }
 
 int ToText(const char* path) {

@@ -11,6 +11,7 @@
 
 #include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/map_file.h"
 #include "ui/atlas_file.h"
 #include "ui/tiles.h"
 #include "world/bmp_reader.h"
@@ -46,32 +47,10 @@ void DrawTile(const uint32_t* atlas, TilePos tile, int column, int row,
 
 // The map, read as the game reads a level file or as the text form.
 bool ReadMap(const char* file, MapPicture& map) {
-    std::string bytes, reason;
-    if (!ReadInputFile(file, LevelFileCapacity, &bytes, &reason)) {
-        Refuse(file, cli::ExitBadInput, reason);
-        return false;
-    }
-    if (ReadAsBitmap(file, bytes)) {
-        BmpInfo info;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        BmpStatus status = ReadMapBitmap(data, bytes.size(), bytes.size(), map, &info);
-        if (status != BmpStatus::Ok) {
-            Refuse(file, cli::ExitBadInput,
-                   (status == BmpStatus::WrongSize
-                        ? "wrong size: " + std::to_string(info.Width) + "x" +
-                              std::to_string(info.Height) + ", a level map is 60x40"
-                        : std::string("not a bitmap the game reads")) +
-                       " (the game says \"" + RefusalMessage(status) + "\")");
-            return false;
-        }
-        return true;
-    }
-    std::string error;
-    if (!ParseMapText(bytes, map, &error)) {
-        Refuse(file, cli::ExitBadInput, error);
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (ReadMapFile(file, MapForm::Either, &map, &reason)) return true;
+    Refuse(file, cli::ExitBadInput, reason);
+    return false;
 }
 
 // libpng reports an error by calling this, which must not return. Encoding into memory

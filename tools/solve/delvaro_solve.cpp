@@ -14,6 +14,7 @@
 #include "assets/embedded.h"
 #include "platform/cli/cli.h"
 #include "platform/files.h"
+#include "platform/map_file.h"
 #include "tools/solve/measure.h"
 #include "tools/solve/solver.h"
 #include "world/level_files.h"
@@ -95,28 +96,11 @@ int Refuse(int status, const std::string& what) {
 // A map file as the bitmap bytes the game would read from "level1.bmp".
 int LoadMapFile(const std::string& path, delvaro::solve::MapSource* source) {
     using namespace delvaro;
-    std::string bytes, reason;
-    if (!ReadInputFile(path.c_str(), MaxFile, &bytes, &reason))
-        return Refuse(cli::ExitBadInput, path + ": " + reason);
-    if (ReadAsBitmap(path, bytes)) {
-        // The game reads at most LevelFileCapacity bytes of a level file.
-        const size_t length = std::min(bytes.size(), LevelFileCapacity);
-        std::vector<uint8_t> buffer(bytes.begin(), bytes.begin() + static_cast<long>(length));
-        MapPicture map;
-        const BmpStatus status = ReadMapBitmap(buffer.data(), length, bytes.size(), map);
-        if (status != BmpStatus::Ok)
-            return Refuse(cli::ExitBadInput,
-                          path + ": " +
-                              (status == BmpStatus::WrongSize ? "wrong size, a level map is 60x40"
-                                                              : "not a bitmap the game reads") +
-                              " (the game says \"" + RefusalMessage(status) + "\")");
-        source->bitmap = std::move(buffer);
-        return 0;
-    }
     MapPicture map;
-    std::string error;
-    if (!ParseMapText(bytes, map, &error)) return Refuse(cli::ExitBadInput, path + ": " + error);
-    source->bitmap = EncodeMap24Bit(map);
+    std::string reason;
+    if (!ReadMapFile(path.c_str(), MapForm::Either, &map, &reason, &source->bitmap))
+        return Refuse(cli::ExitBadInput, path + ": " + reason);
+    if (source->bitmap.empty()) source->bitmap = EncodeMap24Bit(map);
     return 0;
 }
 
