@@ -279,9 +279,16 @@ void SdlPlatform::RepeatArrow() {
         ReleaseArrow();
         return;
     }
+    // A held arrow repeats the press it began with: once Shift or Ctrl is let go or
+    // pressed, it stops, so that an eat or a throw never turns into a walk.
+    const ShiftState now = Modifiers(SDL_GetModState());
+    if (now.Shift != heldShift_.Shift || now.Ctrl != heldShift_.Ctrl) {
+        ReleaseArrow();
+        return;
+    }
     repeating_ = true;
     sound_.BeginEvent();
-    DeliverKey(heldArrow_, Modifiers(SDL_GetModState()));
+    DeliverKey(heldArrow_, now);
 }
 
 void SdlPlatform::DeliverKey(uint16_t key, ShiftState shift) {
@@ -389,6 +396,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 heldArrow_ = key;
                 heldScancode_ = e.key.keysym.scancode;
                 heldSince_ = SDL_GetTicks64();
+                heldShift_ = Modifiers(e.key.keysym.mod);
                 repeating_ = false;
             }
             // Other keys' repeats come as the system sends them, as the game expects.

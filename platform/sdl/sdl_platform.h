@@ -203,6 +203,7 @@ private:
     uint16_t heldArrow_ = 0;
     SDL_Scancode heldScancode_ = SDL_SCANCODE_UNKNOWN;
     uint64_t heldSince_ = 0;
+    ShiftState heldShift_{};  // Shift and Ctrl as the held arrow was pressed
     bool repeating_ = false;  // held past HoldDelay: pressed again after every tick
     SDL_Rect rects_[DamageList::Capacity + 1];  // real pixels, and the replay's line
     IRect areas_[DamageList::Capacity];         // the same in logical pixels

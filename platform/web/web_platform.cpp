@@ -251,6 +251,12 @@ void WebPlatform::RepeatArrow() {
         ReleaseArrow();
         return;
     }
+    // A held arrow repeats the press it began with: once Shift or Ctrl is let go or
+    // pressed, it stops, so that an eat or a throw never turns into a walk.
+    if (modifiers_.Shift != heldShift_.Shift || modifiers_.Ctrl != heldShift_.Ctrl) {
+        ReleaseArrow();
+        return;
+    }
     repeating_ = true;
     sound_.BeginEvent();
     form_->FormKeyDown(heldArrow_, modifiers_);
@@ -322,6 +328,7 @@ void WebPlatform::HandleEvent(const Event& e) {
                 heldArrow_ = key;
                 heldCode_ = e.code;
                 heldSince_ = emscripten_get_now();
+                heldShift_ = modifiers_;
                 repeating_ = false;
             }
             sound_.BeginEvent();

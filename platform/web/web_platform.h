@@ -157,6 +157,7 @@ private:
     double heldSince_ = 0;
     bool repeating_ = false;
     ShiftState modifiers_{};  // as the last key event had them
+    ShiftState heldShift_{};  // Shift and Ctrl as the held arrow was pressed
 
     IRect areas_[DamageList::Capacity];
     IRect rects_[DamageList::Capacity];

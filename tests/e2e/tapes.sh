@@ -134,7 +134,9 @@ session_keys() {  # moves of every kind, a question answered No, a focus loss
     key Right
     key Down
     key ctrl+Left
-    key shift+Right
+    # A chord whose Shift goes up before its arrow: one eat, never a walk after it.
+    xdotool key --delay 200 shift+Right
+    sleep 0.5
     key Escape
     key Escape # No: play goes on
     key Down
@@ -242,6 +244,11 @@ grep -q '^focus lost$' "$work/keys.sim" && grep -q '^answer no$' "$work/keys.sim
     grep -q '^key Left ctrl$' "$work/keys.sim" && grep -q '^key Right shift$' "$work/keys.sim" &&
     pass "the keys' tape holds the focus loss, the No and the modifiers" ||
     fail "the keys' tape lacks a focus loss, a No or a modifier: $(cat "$work/keys.sim")"
+# The line after the eat, ticks aside, is not the same arrow without its Shift.
+after_eat=$(grep -v '^tick' "$work/keys.sim" | grep -A1 '^key Right shift$' | sed -n 2p)
+[ -n "$after_eat" ] && [ "$after_eat" != "key Right" ] &&
+    pass "a held arrow whose Shift was let go does not repeat as a walk" ||
+    fail "after the eat came '$after_eat': $(cat "$work/keys.sim")"
 grep -q '^start 1 external$' "$work/levels.sim" && grep -q '^start 1$' "$work/levels.sim" &&
     pass "the levels' tape starts the player's levels, then the built-in ones" ||
     fail "the levels' tape: $(grep start "$work/levels.sim")"
