@@ -58,6 +58,16 @@ void BM_StartLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_StartLevel);
 
+// Starts built-in level state.range(0), named in `source`, in `game`; false, with the
+// benchmark skipped and the reason said, when it cannot.
+bool StartBuiltIn(solve::Playout& game, benchmark::State& state, solve::MapSource& source) {
+    source.builtIn = static_cast<int>(state.range(0));
+    std::string message;
+    if (game.Start(source, &message)) return true;
+    state.SkipWithError(message.c_str());
+    return false;
+}
+
 // What one state of the solver's search costs on a built-in level: restore a snapshot,
 // play one of the thirteen actions and its tick with nothing drawn, hash the state, look
 // it up among the states seen, and save it. The snapshots walk a few ticks into the level
@@ -68,12 +78,7 @@ void BM_SearchStep(benchmark::State& state) {
     const bool fast = state.range(1) == 1;
     solve::Playout game(fast ? solve::Playout::Path::Fast : solve::Playout::Path::Classic);
     solve::MapSource source;
-    source.builtIn = static_cast<int>(state.range(0));
-    std::string message;
-    if (!game.Start(source, &message)) {
-        state.SkipWithError(message.c_str());
-        return;
-    }
+    if (!StartBuiltIn(game, state, source)) return;
     std::vector<solve::Snapshot> ring(16);
     for (solve::Snapshot& s : ring) {
         game.Save(s);
@@ -109,12 +114,7 @@ BENCHMARK(BM_SearchStep)->ArgNames({"level", "fast"})->ArgsProduct({{1, 8, 10, 1
 void BM_SearchTicks(benchmark::State& state) {
     solve::Playout game;
     solve::MapSource source;
-    source.builtIn = static_cast<int>(state.range(0));
-    std::string message;
-    if (!game.Start(source, &message)) {
-        state.SkipWithError(message.c_str());
-        return;
-    }
+    if (!StartBuiltIn(game, state, source)) return;
     solve::Snapshot root;
     game.Save(root);
     solve::SolveOptions options;

@@ -293,41 +293,42 @@ void Playout::Restore(const Snapshot& s) {
     f.SetClock(true);
 }
 
-uint64_t Playout::Hash() const {
-    if (path_ == Path::Classic) return WholeHash();
-    WorldState& w = form_->World;
-    // The grid's hash is kept up as cells change. Where each object stands is in the
-    // grid already; beside it go the motion flags, the headings and the queues.
-    Lanes lanes;
-    const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
+namespace {
+
+// What a state's hash covers beside the grid: the scalars, each table's size and per-slot
+// flags, and its slots: all of them (`everySlot`), or only a table's whose objects are
+// not all in the grid already (the stones, diamonds and bombs are).
+void AddState(Lanes& lanes, WorldState& w, int32_t bombs, int32_t lives, bool everySlot) {
+    const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, bombs, lives};
     lanes.Add(scalars, sizeof scalars);
     TableRef refs[TableCount];
     const int n = Tables(w, refs);
     for (int t = 0; t < n; ++t) {
+        // A free slot's Y is whatever it held last; it never matters, but it is rarely
+        // different between two ways to the same state, so it is hashed as it is.
         const ObjectTable& table = *refs[t].table;
         lanes.Add(&table.High, sizeof table.High);
-        if (refs[t].resting < 0) lanes.Add(table.Slots, sizeof(Slot) * table.High);
+        if (everySlot || refs[t].resting < 0) lanes.Add(table.Slots, sizeof(Slot) * table.High);
         if (refs[t].perSlot) lanes.Add(refs[t].perSlot, table.High);
     }
-    return Mix(lanes.Value(), w.GridHash);
+}
+
+}  // namespace
+
+uint64_t Playout::Hash() const {
+    if (path_ == Path::Classic) return WholeHash();
+    // The grid's hash is kept up as cells change. Where each object stands is in the
+    // grid already; beside it go the motion flags, the headings and the queues.
+    Lanes lanes;
+    AddState(lanes, form_->World, Bombs(), Lives(), false);
+    return Mix(lanes.Value(), form_->World.GridHash);
 }
 
 uint64_t Playout::WholeHash() const {
     WorldState& w = form_->World;
     Lanes lanes;
     lanes.Add(w.Grid, sizeof w.Grid);
-    const int32_t scalars[] = {w.BlastPhase, w.PlayerX, w.PlayerY, Bombs(), Lives()};
-    lanes.Add(scalars, sizeof scalars);
-    TableRef refs[TableCount];
-    const int n = Tables(w, refs);
-    for (int t = 0; t < n; ++t) {
-        const ObjectTable& table = *refs[t].table;
-        // A free slot's Y is whatever it held last; it never matters, but it is rarely
-        // different between two ways to the same state, so it is hashed as it is.
-        lanes.Add(&table.High, sizeof table.High);
-        lanes.Add(table.Slots, sizeof(Slot) * table.High);
-        if (refs[t].perSlot) lanes.Add(refs[t].perSlot, table.High);
-    }
+    AddState(lanes, w, Bombs(), Lives(), true);
     return lanes.Value();
 }
 
