@@ -51,6 +51,10 @@ private:
     bool Explore();
     bool Dive(const Snapshot& at, int budget);
 
+    // One sub-goal from `at`: the beam search, and for a soft wall a bomb of the player's
+    // own thrown down beside it when the search found no way.
+    Found ReachTarget(const Snapshot& at, const Target& t, int width, int patience = 1);
+
     std::vector<std::string> Notes(const Target& t, const Found& f, const Snapshot& before,
                                    const Snapshot& after);
     void Append(const std::vector<std::string>& lines, const Found& f);
@@ -208,12 +212,12 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         if (known != reachedBefore_.end()) {
             r = known->second;
         } else {
-            Found f = search_.Reach(at, t, setting_.beamWidth);
+            Found f = ReachTarget(at, t, setting_.beamWidth);
             // The last few are worth a wider and more patient look: there is no other
             // order left to try them in.
             if (!f.ok && !search_.OutOfTime() && game_.Remaining() <= 3) {
                 game_.Restore(at);
-                if (game_.Remaining() <= 3) f = search_.Reach(at, t, setting_.beamWidth * 4, 3);
+                if (game_.Remaining() <= 3) f = ReachTarget(at, t, setting_.beamWidth * 4, 3);
             }
             if (search_.OutOfTime()) return false;
             if (!f.ok) {
@@ -247,6 +251,12 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         ++departures;
     }
     return false;
+}
+
+Found SearchRun::ReachTarget(const Snapshot& at, const Target& t, int width, int patience) {
+    Found f = search_.Reach(at, t, width, patience);
+    if (f.ok || t.kind != Target::Kind::Open || search_.OutOfTime()) return f;
+    return search_.Blast(at, t, width);
 }
 
 // The comments a reached goal adds to the run, from the states before and after it.
