@@ -488,6 +488,7 @@ std::string Setting::Name() const {
     if (order == TargetOrder::Shuffled) n += " (seed " + std::to_string(seed) + ")";
     if (bombCost != 6) n += ", bomb cost " + std::to_string(bombCost);
     if (stallDepth != 120) n += ", patience " + std::to_string(stallDepth);
+    if (wallsFirst) n += ", soft walls first";
     return n;
 }
 
@@ -499,16 +500,25 @@ Setting PortfolioSetting(int index, int baseWidth) {
         TargetOrder order;
         int bombCost;
         int stall;
+        bool wallsFirst = false;
     };
     static const Row rows[] = {
-        {100, TargetOrder::Nearest, 6, 120},       {25, TargetOrder::Nearest, 6, 80},
-        {400, TargetOrder::Nearest, 6, 200},       {100, TargetOrder::EnemiesFirst, 6, 120},
-        {50, TargetOrder::TopFirst, 6, 120},       {200, TargetOrder::Nearest, 20, 160},
-        {100, TargetOrder::DiamondsFirst, 6, 120}, {50, TargetOrder::Shuffled, 6, 100},
-        {200, TargetOrder::EnemiesFirst, 12, 200}, {25, TargetOrder::TopFirst, 6, 80},
-        {100, TargetOrder::Shuffled, 3, 120},      {800, TargetOrder::Nearest, 6, 300},
-        {50, TargetOrder::EnemiesFirst, 6, 100},   {200, TargetOrder::TopFirst, 12, 160},
-        {25, TargetOrder::Shuffled, 6, 60},        {400, TargetOrder::DiamondsFirst, 6, 200},
+        {100, TargetOrder::Nearest, 6, 120},
+        {25, TargetOrder::Nearest, 6, 80},
+        {400, TargetOrder::Nearest, 6, 200},
+        {100, TargetOrder::EnemiesFirst, 6, 120},
+        {50, TargetOrder::TopFirst, 6, 120},
+        {200, TargetOrder::Nearest, 20, 160, true},
+        {100, TargetOrder::DiamondsFirst, 6, 120, true},
+        {50, TargetOrder::Shuffled, 6, 100, true},
+        {200, TargetOrder::EnemiesFirst, 12, 200},
+        {25, TargetOrder::TopFirst, 6, 80},
+        {100, TargetOrder::Shuffled, 3, 120},
+        {800, TargetOrder::Nearest, 6, 300},
+        {50, TargetOrder::EnemiesFirst, 6, 100},
+        {200, TargetOrder::TopFirst, 12, 160},
+        {25, TargetOrder::Shuffled, 6, 60},
+        {400, TargetOrder::DiamondsFirst, 6, 200},
     };
     constexpr int count = sizeof rows / sizeof rows[0];
     const Row& r = rows[index % count];
@@ -517,6 +527,7 @@ Setting PortfolioSetting(int index, int baseWidth) {
     s.order = r.order;
     s.bombCost = r.bombCost;
     s.stallDepth = r.stall;
+    s.wallsFirst = r.wallsFirst;
     if (index >= count) {
         s.order = TargetOrder::Shuffled;
         s.seed = static_cast<uint32_t>(index);

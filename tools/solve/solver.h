@@ -55,6 +55,7 @@ struct Setting {
     int bombCost = 6;          // what one bomb spent weighs against one cell of distance
     int stallDepth = 120;      // ticks without a better state before a sub-goal gives up
     uint32_t seed = 0;         // the shuffle of TargetOrder::Shuffled
+    bool wallsFirst = false;   // a soft wall in the way ranks by its own distance
     std::string Name() const;  // as the run's header gives it
 };
 

@@ -199,32 +199,37 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
                     d = std::min(d, 100000) * 4 + static_cast<int>(shuffle() % 40);
                     break;
             }
-            ranked.push_back({d, order++, t});
+            // Every second place is left for a soft wall to open before it.
+            ranked.push_back({d, 2 * order++ + 1, t});
         }
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    auto nearer = [](const Ranked& a, const Ranked& b) {
         return a.d != b.d ? a.d < b.d : a.order < b.order;
-    });
-    // What lies behind soft wall comes after the wall to open: the first one on its way.
+    };
+    std::sort(ranked.begin(), ranked.end(), nearer);
+    // What lies behind soft wall comes after the wall to open, the first one on its way:
+    // just before the first of them, or, with the setting's walls first, where the wall
+    // itself ranks, as near as the cell before it.
     const Ways ways = WaysFromPlayer(w);
-    std::vector<Ranked> withWalls;
     std::vector<int> wallsTaken;
-    for (Ranked& r : ranked) {
+    const size_t objects = ranked.size();
+    for (size_t k = 0; k < objects; ++k) {
+        const Ranked& r = ranked[k];
         const int cell = CellIndex(r.t.x, r.t.y);
         const int wall = ways.firstWall[cell];
-        if (!ways.region[cell] && wall >= 0 &&
-            std::find(wallsTaken.begin(), wallsTaken.end(), wall) == wallsTaken.end()) {
-            wallsTaken.push_back(wall);
-            Target t;
-            t.kind = Target::Kind::Open;
-            t.x = wall / GridRows * CellSize;
-            t.y = wall % GridRows * CellSize;
-            t.name = NameOf(t.kind, t.x, t.y);
-            withWalls.push_back({r.d, r.order, t});
-        }
-        withWalls.push_back(std::move(r));
+        if (ways.region[cell] || wall < 0 ||
+            std::find(wallsTaken.begin(), wallsTaken.end(), wall) != wallsTaken.end())
+            continue;
+        wallsTaken.push_back(wall);
+        Target t;
+        t.kind = Target::Kind::Open;
+        t.x = wall / GridRows * CellSize;
+        t.y = wall % GridRows * CellSize;
+        t.name = NameOf(t.kind, t.x, t.y);
+        const int d = setting.wallsFirst ? r.d - std::max(0, dist[cell] - dist[wall]) : r.d;
+        ranked.push_back({d, r.order - 1, t});
     }
-    ranked = std::move(withWalls);
+    std::sort(ranked.begin(), ranked.end(), nearer);
     if (bombs <= 1) {
         std::vector<Ranked> crates;
         for (int cell = 0; cell < GridCells; ++cell) {
