@@ -508,7 +508,7 @@ Setting PortfolioSetting(int index, int baseWidth) {
         {400, TargetOrder::Nearest, 6, 200},
         {100, TargetOrder::EnemiesFirst, 6, 120},
         {50, TargetOrder::TopFirst, 6, 120},
-        {200, TargetOrder::Nearest, 20, 160, true},
+        {200, TargetOrder::Nearest, 20, 160},
         {100, TargetOrder::DiamondsFirst, 6, 120, true},
         {50, TargetOrder::Shuffled, 6, 100, true},
         {200, TargetOrder::EnemiesFirst, 12, 200},
