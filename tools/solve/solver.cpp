@@ -81,11 +81,15 @@ private:
     int bestLeft_ = 0;
     bool won_ = false;
     bool exhausted_ = true;  // every way within the discrepancies was tried
+    // After a plan the soft walls in the way are not sub-goals of their own: the runs
+    // found from the plans stay as they were.
+    bool withPlan_ = false;
 };
 
 SolveResult SearchRun::Run(const MapSource& source, const std::vector<Target>& planned) {
     result_.setting = index_;
     result_.settingName = setting_.Name();
+    withPlan_ = !planned.empty();
     std::string message;
     if (!game_.Start(source, &message)) {
         result_.status = SolveResult::Status::Refused;
@@ -190,8 +194,8 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         lost_.insert(here);
         return false;
     }
-    std::vector<Target> targets =
-        AutomaticTargets(game_.World(), game_.Bombs(), setting_, setting_.seed ? here : 0);
+    std::vector<Target> targets = AutomaticTargets(game_.World(), game_.Bombs(), setting_,
+                                                   setting_.seed ? here : 0, !withPlan_);
     if (targets.size() > size_t(options_.candidates)) {
         targets.resize(options_.candidates);
         exhausted_ = false;

@@ -161,7 +161,7 @@ Ways WaysFromPlayer(const WorldState& w) {
 // the distances a little). With one bomb or none left, the bomb crates come first: the
 // last bomb may be the one that opens the way to them.
 std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
-                                     uint64_t stateHash) {
+                                     uint64_t stateHash, bool walls) {
     std::vector<int> dist;
     DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
     struct Ranked {
@@ -213,7 +213,7 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
     const Ways ways = WaysFromPlayer(w);
     std::vector<int> wallsTaken;
     const size_t objects = ranked.size();
-    for (size_t k = 0; k < objects; ++k) {
+    for (size_t k = 0; k < objects && walls; ++k) {
         const Ranked& r = ranked[k];
         const int cell = CellIndex(r.t.x, r.t.y);
         const int wall = ways.firstWall[cell];

@@ -46,10 +46,11 @@ bool HasStart(const MapSource& source);
 
 // Every diamond and enemy left, in the setting's order; with one bomb or none left the
 // bomb crates the player can get to come first. A diamond or enemy that lies behind soft
-// wall has the wall to open (Target::Kind::Open) just before it: the first soft wall on
-// the cheapest way there.
+// wall has the wall to open (Target::Kind::Open) before it: the first soft wall on the
+// cheapest way there, just before it or, with the setting's walls first, where the wall
+// itself ranks. Not when `walls` is false, as after a plan, whose runs stay as they were.
 std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
-                                     uint64_t stateHash);
+                                     uint64_t stateHash, bool walls = true);
 
 // The cells a bomb may come to rest on and blow up to open the soft wall at (x, y): the
 // player's side of the eight around it, over something it lands on, nearest the player
