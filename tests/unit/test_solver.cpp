@@ -400,8 +400,8 @@ TEST(Targets, ABlastCentreIsBesideTheWallOnThePlayersSideOverSomething) {
     Playout game;
     std::string message;
     ASSERT_TRUE(game.Start(External(WalledMap(std::vector<std::string>{
-                               "P:::::::::::o", "", "", Floor({{4, '='}, {12, '='}}), "", "",
-                               "", Floor({{11, '='}})})),
+                               "P:::::::::::o", "", "", Floor({{4, '='}, {12, '='}}), "", "", "",
+                               Floor({{11, '='}})})),
                            &message))
         << message;
     auto cell = [](int column, int row) { return column * GridRows + row; };

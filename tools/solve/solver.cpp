@@ -83,13 +83,13 @@ private:
     bool exhausted_ = true;  // every way within the discrepancies was tried
     // After a plan the soft walls in the way are not sub-goals of their own: the runs
     // found from the plans stay as they were.
-    bool withPlan_ = false;
+    bool walls_ = true;
 };
 
 SolveResult SearchRun::Run(const MapSource& source, const std::vector<Target>& planned) {
     result_.setting = index_;
     result_.settingName = setting_.Name();
-    withPlan_ = !planned.empty();
+    walls_ = options_.wallsInTheWay && planned.empty();
     std::string message;
     if (!game_.Start(source, &message)) {
         result_.status = SolveResult::Status::Refused;
@@ -194,8 +194,8 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         lost_.insert(here);
         return false;
     }
-    std::vector<Target> targets = AutomaticTargets(game_.World(), game_.Bombs(), setting_,
-                                                   setting_.seed ? here : 0, !withPlan_);
+    std::vector<Target> targets =
+        AutomaticTargets(game_.World(), game_.Bombs(), setting_, setting_.seed ? here : 0, walls_);
     if (targets.size() > size_t(options_.candidates)) {
         targets.resize(options_.candidates);
         exhausted_ = false;

@@ -129,7 +129,7 @@ Ways WaysFromPlayer(const WorldState& w) {
             const int cost = EntryCost(w.Grid[index]);
             if (cost >= Unreachable || d + cost >= ways.dist[index]) continue;
             ways.dist[index] = d + cost;
-            ways.firstWall[index] = ways.firstWall[cell] >= 0      ? ways.firstWall[cell]
+            ways.firstWall[index] = ways.firstWall[cell] >= 0   ? ways.firstWall[cell]
                                     : w.Grid[index] == SoftWall ? index
                                                                 : -1;
             open.push({d + cost, index});
