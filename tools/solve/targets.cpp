@@ -213,6 +213,7 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
     const Ways ways = WaysFromPlayer(w);
     std::vector<int> wallsTaken;
     const size_t objects = ranked.size();
+    ranked.reserve(objects * 2);  // the walls join the list without moving it
     for (size_t k = 0; k < objects && walls; ++k) {
         const Ranked& r = ranked[k];
         const int cell = CellIndex(r.t.x, r.t.y);
