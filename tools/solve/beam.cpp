@@ -124,8 +124,9 @@ void BeamSearch::Report(const Target& t, int depth, bool force) {
     race_->progress[index_] = p;
 }
 
-Found BeamSearch::Reach(const Snapshot& root, const Target& target, int width, int patience) {
-    Begin(root, target, width, patience);
+Found BeamSearch::Reach(const Snapshot& root, const Target& target, int width, int patience,
+                        int depth) {
+    Begin(root, target, width, patience, depth);
     if (target.kind == Target::Kind::Wait && Done(game_) && WaitWhereThePlayerStands())
         return found_;
     for (int depth = 0; depth <= lastDepth_; ++depth) {
@@ -141,18 +142,20 @@ Found BeamSearch::Reach(const Snapshot& root, const Target& target, int width, i
 
 // A fresh search from the root: the distances to the target, the root as the only
 // state kept and the only one seen.
-void BeamSearch::Begin(const Snapshot& root, const Target& target, int width, int patience) {
+void BeamSearch::Begin(const Snapshot& root, const Target& target, int width, int patience,
+                       int depth) {
     target_ = &target;
     width_ = width;
     patience_ = patience;
     found_ = Found{};
     thrifty_ = Found{};
     thriftyBombs_ = 0;
-    lastDepth_ = options_.maxDepth - 1;
+    lastDepth_ = (depth > 0 ? std::min(depth, options_.maxDepth) : options_.maxDepth) - 1;
     bestScore_ = INT32_MAX;
     bestDepth_ = 0;
     game_.Restore(root);
     rootRemaining_ = game_.Remaining();
+    rootEnemies_ = game_.YellowLeft() + game_.OliveLeft();
     rootBombs_ = game_.Bombs();
     DistanceMap(game_.World(), CellIndex(target.x, target.y), dist_);
     visited_.clear();
@@ -348,6 +351,8 @@ Found BeamSearch::Best() {
 
 bool BeamSearch::Done(const Playout& game) const {
     const Target& t = *target_;
+    if (t.settled)
+        return game.YellowLeft() + game.OliveLeft() < rootEnemies_ && !BlastsWaiting(game.World());
     if (t.anyProgress) return game.Remaining() < rootRemaining_;
     const WorldState& w = game.World();
     if (t.kind == Target::Kind::Open) return w.CellAt(t.x, t.y) != SoftWall;
@@ -465,6 +470,62 @@ Found BeamSearch::Blast(const Snapshot& root, const Target& wall, int width) {
         const bool safe = Survives(game_, scratch_, &survived);
         states_ += survived;
         if (safe) return way;
+    }
+    return Found{};
+}
+
+Found BeamSearch::Throw(const Snapshot& root, const Target& enemy, int width) {
+    // The throws tried, and the ticks the player has to get clear and see a kill.
+    constexpr size_t throwsTried = 3;
+    constexpr int clearTicks = 60;
+    game_.Restore(root);
+    if (game_.Bombs() <= 0) return Found{};
+    std::vector<solve::Throw> throws = BombThrows(game_.World(), enemy.x, enemy.y);
+    if (throws.size() > throwsTried) throws.resize(throwsTried);
+    for (const solve::Throw& th : throws) {
+        if (OutOfTime()) break;
+        Target stand;
+        stand.kind = Target::Kind::Reach;
+        stand.x = th.stance / GridRows * CellSize;
+        stand.y = th.stance % GridRows * CellSize;
+        stand.name = NameOf(stand.kind, stand.x, stand.y);
+        Found way = Reach(root, stand, width);
+        if (!way.ok || way.won) {
+            if (way.won) return way;
+            continue;
+        }
+        // The cell it goes into, as the way there left it.
+        const WorldState& w = game_.World();
+        const int d = ActionDirection(th.action);
+        const int into = th.stance + (d == 0 ? -GridRows : d == 1 ? GridRows : 1);
+        const uint8_t k = w.Grid[into];
+        const uint8_t below = w.Grid[into + 1];
+        if ((k != Empty && k != Earth) ||
+            (below != Empty && below != YellowEnemy && below != OliveEnemy))
+            continue;
+        const StepResult r = game_.Step(th.action);
+        ++states_;
+        if (r == StepResult::LifeLost) continue;
+        way.path.push_back(th.action);
+        if (r == StepResult::Won) {
+            way.won = true;
+            way.wonOnKey = game_.WonOnKey();
+            return way;
+        }
+        Snapshot thrown;
+        game_.Save(thrown);
+        Target clear = stand;
+        clear.anyProgress = true;
+        clear.settled = true;
+        clear.name = enemy.name;
+        Found after = Reach(thrown, clear, width, 1, clearTicks);
+        if (!after.ok) continue;
+        way.path.insert(way.path.end(), after.path.begin(), after.path.end());
+        way.won = after.won;
+        way.wonOnKey = after.wonOnKey;
+        way.idled = 0;
+        way.diedX = way.diedY = -1;
+        return way;
     }
     return Found{};
 }

@@ -95,13 +95,20 @@ public:
 
     // Searches from `root` for the target; on success the playout is left in the state
     // reached. `patience` scales the setting's ticks without a better state before
-    // giving up.
-    Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1);
+    // giving up; `depth`, when given, caps the ticks the search may take.
+    Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1,
+                int depth = 0);
     // Opens the soft wall `wall` (a Target::Kind::Open) with one of the player's bombs:
     // for each cell beside it that a falling bomb stops in, nearest first, the player
     // digs it out, stands two cells above it, throws a bomb down and waits for the blast.
     // On success the playout is left in the state reached, as by Reach.
     Found Blast(const Snapshot& root, const Target& wall, int width);
+    // Kills the enemy `enemy` (a Target::Kind::Yellow or Olive) with one of the player's
+    // bombs: for the few throws the map offers whose blasts reach it, the most enemies
+    // taken first, the player goes to the cell to throw from, throws, and gets out of the
+    // blast's way until something is taken. On success the playout is left in the state
+    // reached, as by Reach.
+    Found Throw(const Snapshot& root, const Target& enemy, int width);
     // Hands this search's progress to the live line, a few times a second.
     void Report(const Target& t, int depth, bool force = false);
 
@@ -138,7 +145,7 @@ private:
     enum class Layer : uint8_t { Goes, Found, Over };
 
     // The steps of Reach, in the order they run.
-    void Begin(const Snapshot& root, const Target& target, int width, int patience);
+    void Begin(const Snapshot& root, const Target& target, int width, int patience, int depth);
     bool WaitWhereThePlayerStands();
     bool Stalled(int depth) const;
     Layer Expand(int depth);
@@ -180,7 +187,7 @@ private:
     // One sub-goal's search.
     const Target* target_ = nullptr;
     int width_ = 0, patience_ = 1;
-    int rootRemaining_ = 0, rootBombs_ = 0;
+    int rootRemaining_ = 0, rootEnemies_ = 0, rootBombs_ = 0;
     std::vector<int> dist_;  // to the target, from every cell
     std::vector<Snapshot> frontier_, next_;
     std::vector<std::vector<Kept>> layers_;

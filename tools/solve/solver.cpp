@@ -258,9 +258,27 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
 }
 
 Found SearchRun::ReachTarget(const Snapshot& at, const Target& t, int width, int patience) {
+    const bool enemy = t.kind == Target::Kind::Yellow || t.kind == Target::Kind::Olive;
+    // A bomb is best spent on a group: a throw whose blasts take several enemies at once
+    // goes before the search, which would spend a bomb on each.
+    bool thrown = false;
+    if (enemy && walls_) {
+        game_.Restore(at);
+        if (game_.Bombs() > 0) {
+            const std::vector<Throw> throws = BombThrows(game_.World(), t.x, t.y);
+            if (!throws.empty() && throws[0].kills >= 2) {
+                thrown = true;
+                Found f = search_.Throw(at, t, width);
+                if (f.ok || search_.OutOfTime()) return f;
+            }
+        }
+    }
     Found f = search_.Reach(at, t, width, patience);
-    if (f.ok || t.kind != Target::Kind::Open || search_.OutOfTime()) return f;
-    return search_.Blast(at, t, width);
+    if (f.ok || search_.OutOfTime()) return f;
+    if (t.kind == Target::Kind::Open) return search_.Blast(at, t, width);
+    // An enemy no stone can reach: a bomb thrown where it will be.
+    if (enemy && walls_ && !thrown) return search_.Throw(at, t, width);
+    return f;
 }
 
 // The comments a reached goal adds to the run, from the states before and after it.

@@ -313,6 +313,92 @@ std::vector<int> BlastCentres(const WorldState& w, int x, int y) {
     return centres;
 }
 
+namespace {
+
+bool IsEnemy(uint8_t kind) { return kind == YellowEnemy || kind == OliveEnemy; }
+
+// The cells a blast at `centre` clears and the blasts it chains to over the bombs and
+// crates on its diagonals, as the map stands now: false when one of them holds a diamond.
+bool BlastReach(const WorldState& w, int centre, std::vector<uint8_t>& hit) {
+    hit.assign(GridCells, 0);
+    std::vector<int> centres{centre};
+    std::vector<uint8_t> queued(GridCells, 0);
+    queued[centre] = 1;
+    while (!centres.empty()) {
+        const int c = centres.back();
+        centres.pop_back();
+        const int column = c / GridRows, row = c % GridRows;
+        for (int dc = -1; dc <= 1; ++dc) {
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int x = column + dc, y = row + dr;
+                if (x < 0 || y < 0 || x >= GridColumns || y >= GridRows) continue;
+                const int cell = x * GridRows + y;
+                const uint8_t k = w.Grid[cell];
+                if (k == HardWall) continue;
+                if (k == Diamond) return false;
+                hit[cell] = 1;
+                if ((k == Bomb || k == BombCrate) && dc != 0 && dr != 0 && !queued[cell]) {
+                    queued[cell] = 1;
+                    centres.push_back(cell);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Throw> BombThrows(const WorldState& w, int x, int y) {
+    std::vector<int> dist;
+    DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
+    const int target = CellIndex(x, y);
+    std::vector<Throw> found;
+    std::vector<uint8_t> hit;
+    auto passable = [&](int cell) { return w.Grid[cell] == Empty || IsEnemy(w.Grid[cell]); };
+    auto standable = [&](int cell) {
+        const uint8_t k = w.Grid[cell];
+        return k == Empty || k == Earth || k == Player || k == Diamond || k == BombCrate ||
+               k == ExtraLife;
+    };
+    for (int into = 0; into < GridCells; ++into) {
+        const int row = into % GridRows;
+        if (row < 1 || row >= GridRows - 2) continue;
+        if (w.Grid[into] != Empty && w.Grid[into] != Earth) continue;
+        if (!passable(into + 1)) continue;
+        int landing = into + 1;
+        while (landing % GridRows < GridRows - 1 && passable(landing + 1)) ++landing;
+        if (!BlastReach(w, landing, hit) || !hit[target]) continue;
+        int kills = 0;
+        for (int cell = 0; cell < GridCells; ++cell) kills += hit[cell] && IsEnemy(w.Grid[cell]);
+        const struct {
+            int stance;
+            Action action;
+        } ways[] = {{into - GridRows, Action::ThrowRight},
+                    {into + GridRows, Action::ThrowLeft},
+                    {into - 1, Action::ThrowDown}};
+        for (const auto& way : ways) {
+            if (way.stance < 0 || way.stance >= GridCells || !standable(way.stance)) continue;
+            if (dist[way.stance] >= Unreachable) continue;
+            found.push_back({way.stance, way.action, landing, kills, dist[way.stance],
+                             landing - into + (way.action == Action::ThrowDown)});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Throw& a, const Throw& b) {
+        return a.kills != b.kills ? a.kills > b.kills
+               : a.fall != b.fall ? a.fall > b.fall
+                                  : a.distance < b.distance;
+    });
+    return found;
+}
+
+bool BlastsWaiting(const WorldState& w) {
+    for (const ObjectTable* q : {&w.BlastQueueA, &w.BlastQueueB})
+        for (int i = 0; i < q->High; ++i)
+            if (q->Used(i)) return true;
+    return false;
+}
+
 // True when the level can no longer be won from this state, for a reason that is plain
 // from the map: a diamond walled off for good, or an enemy that nothing can reach any
 // more (walled off from every blast, or no bomb left anywhere and no stone or diamond

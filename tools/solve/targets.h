@@ -23,6 +23,7 @@ struct Target {
     int ticks = 0;             // Wait: the ticks to stand still once there
     bool here = false;         // Wait: where the player stands when its turn comes
     bool anyProgress = false;  // any diamond or enemy taken counts
+    bool settled = false;      // only an enemy taken counts, once no blast waits to go off
     int line = 0;              // in the plan
     std::string name;
 };
@@ -56,6 +57,26 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
 // player's side of the eight around it, over something it lands on, nearest the player
 // first, each as a grid index.
 std::vector<int> BlastCentres(const WorldState& w, int x, int y);
+
+// A bomb thrown from where the player stands into the cell beside it (left, right or
+// below) that falls and blows up, as read off the map: the blasts it sets off along its
+// diagonals too, the enemies they take, and the player's way to the cell to throw from.
+struct Throw {
+    int stance = 0;  // the cell the player throws from, a grid index
+    Action action = Action::ThrowDown;
+    int landing = 0;   // where the bomb comes to rest and blows up
+    int kills = 0;     // enemies in the blasts
+    int distance = 0;  // from the player to the stance
+    int fall = 0;      // cells the bomb falls: the higher the throw, the farther from the blast
+};
+
+// The throws whose blasts reach the cell (x, y) and no diamond, the most enemies taken
+// first, then the longest fall, then the nearest. A bomb must fall at least one cell to blow up:
+// the cell below the one it is thrown into is empty, or holds an enemy that walks on.
+std::vector<Throw> BombThrows(const WorldState& w, int x, int y);
+
+// True when a blast is queued to go off.
+bool BlastsWaiting(const WorldState& w);
 
 // True when the level can no longer be won from this state, plainly from the map.
 bool PlainlyLost(const WorldState& w, int bombs);
