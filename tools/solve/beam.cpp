@@ -530,6 +530,42 @@ Found BeamSearch::Throw(const Snapshot& root, const Target& enemy, int width) {
     return Found{};
 }
 
+Found BeamSearch::DropOn(const Snapshot& root, const Target& enemy, int width) {
+    // The plugs tried, and the ticks the player may wait beside one.
+    constexpr size_t dropsTried = 3;
+    constexpr int waitTicks = 200;
+    game_.Restore(root);
+    std::vector<Drop> drops = PlugDrops(game_.World(), enemy.x, enemy.y);
+    if (drops.size() > dropsTried) drops.resize(dropsTried);
+    for (const Drop& drop : drops) {
+        if (OutOfTime()) break;
+        Target stand;
+        stand.kind = Target::Kind::Reach;
+        stand.x = drop.stance / GridRows * CellSize;
+        stand.y = drop.stance % GridRows * CellSize;
+        stand.name = NameOf(stand.kind, stand.x, stand.y);
+        Found way = Reach(root, stand, width);
+        if (!way.ok || way.won) {
+            if (way.won) return way;
+            continue;
+        }
+        Snapshot beside;
+        game_.Save(beside);
+        Target wait = stand;
+        wait.settled = true;
+        wait.name = enemy.name;
+        Found after = Reach(beside, wait, width, 2, waitTicks);
+        if (!after.ok) continue;
+        way.path.insert(way.path.end(), after.path.begin(), after.path.end());
+        way.won = after.won;
+        way.wonOnKey = after.wonOnKey;
+        way.idled = 0;
+        way.diedX = way.diedY = -1;
+        return way;
+    }
+    return Found{};
+}
+
 // The way to the child the playout holds; for a killed enemy, where it was just before
 // it died, for the run's comment. Only an enemy that died gets its comment: on the way
 // to it another diamond or enemy may have been taken first.

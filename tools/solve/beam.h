@@ -109,6 +109,10 @@ public:
     // blast's way until something is taken. On success the playout is left in the state
     // reached, as by Reach.
     Found Throw(const Snapshot& root, const Target& enemy, int width);
+    // Kills the enemy `enemy` with a stone or bomb held up by a plug of earth over where
+    // it walks: for the nearest few such plugs the player goes beside it and waits there,
+    // eating the plug when the search finds the moment that takes an enemy.
+    Found DropOn(const Snapshot& root, const Target& enemy, int width);
     // Hands this search's progress to the live line, a few times a second.
     void Report(const Target& t, int depth, bool force = false);
 

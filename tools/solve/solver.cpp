@@ -276,9 +276,12 @@ Found SearchRun::ReachTarget(const Snapshot& at, const Target& t, int width, int
     Found f = search_.Reach(at, t, width, patience);
     if (f.ok || search_.OutOfTime()) return f;
     if (t.kind == Target::Kind::Open) return search_.Blast(at, t, width);
-    // An enemy no stone can reach: a bomb thrown where it will be.
-    if (enemy && walls_ && !thrown) return search_.Throw(at, t, width);
-    return f;
+    if (!enemy || !walls_) return f;
+    // An enemy the search could not reach: a bomb thrown where it will be, or a stone
+    // dropped as it comes under.
+    if (!thrown) f = search_.Throw(at, t, width);
+    if (f.ok || search_.OutOfTime()) return f;
+    return search_.DropOn(at, t, width);
 }
 
 // The comments a reached goal adds to the run, from the states before and after it.

@@ -392,6 +392,51 @@ std::vector<Throw> BombThrows(const WorldState& w, int x, int y) {
     return found;
 }
 
+std::vector<Drop> PlugDrops(const WorldState& w, int x, int y) {
+    // The empty cells the enemy walks, as the map stands.
+    std::vector<uint8_t> walk(GridCells, 0);
+    std::vector<int> open{CellIndex(x, y)};
+    walk[open[0]] = 1;
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        const int next[4] = {cell - GridRows, cell + GridRows, cell - 1, cell + 1};
+        for (int n : next) {
+            if (n < 0 || n >= GridCells || walk[n]) continue;
+            if (w.Grid[n] != Empty && !IsEnemy(w.Grid[n])) continue;
+            walk[n] = 1;
+            open.push_back(n);
+        }
+    }
+    std::vector<int> dist;
+    DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
+    std::vector<Drop> found;
+    for (int held = 0; held < GridCells; ++held) {
+        const int row = held % GridRows, column = held / GridRows;
+        if (w.Grid[held] != Stone && w.Grid[held] != Bomb) continue;
+        if (row >= GridRows - 3 || column < 1 || column >= GridColumns - 1) continue;
+        const int plug = held + 1;
+        if (w.Grid[plug] != Earth) continue;
+        bool over = false;
+        for (int c = plug + 1; c % GridRows != 0 && w.Grid[c] == Empty && !over; ++c)
+            over = walk[c];
+        if (!over) continue;
+        const struct {
+            int stance;
+            Action action;
+        } ways[] = {{plug - GridRows, Action::EatRight}, {plug + GridRows, Action::EatLeft}};
+        for (const auto& way : ways) {
+            const uint8_t k = w.Grid[way.stance];
+            if (k != Empty && k != Earth && k != Player) continue;
+            if (dist[way.stance] >= Unreachable) continue;
+            found.push_back({way.stance, way.action, plug, dist[way.stance]});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Drop& a, const Drop& b) { return a.distance < b.distance; });
+    return found;
+}
+
 bool BlastsWaiting(const WorldState& w) {
     for (const ObjectTable* q : {&w.BlastQueueA, &w.BlastQueueB})
         for (int i = 0; i < q->High; ++i)

@@ -75,6 +75,18 @@ struct Throw {
 // the cell below the one it is thrown into is empty, or holds an enemy that walks on.
 std::vector<Throw> BombThrows(const WorldState& w, int x, int y);
 
+// A stone or bomb held up by one cell of earth over cells an enemy walks: the player
+// stands beside that plug and eats it as the enemy comes under.
+struct Drop {
+    int stance = 0;  // the cell beside the plug, a grid index
+    Action action = Action::EatRight;
+    int plug = 0;
+    int distance = 0;  // from the player to the stance
+};
+
+// The drops over the empty cells the enemy at (x, y) can walk to, the nearest first.
+std::vector<Drop> PlugDrops(const WorldState& w, int x, int y);
+
 // True when a blast is queued to go off.
 bool BlastsWaiting(const WorldState& w);
 
