@@ -449,6 +449,76 @@ TEST(Blast, ABombThrownDownOpensTheFloorAndSparesThePlayer) {
     }
 }
 
+// Four enemies penned under a lid of hard wall with one cell of earth: the throw that
+// takes them all drops a bomb down through that earth from the cell above it, out of the
+// blast's reach; a bomb thrown beside a diamond is never offered.
+TEST(Targets, AThrowIntoAPenTakesTheWholeGroupFromAbove) {
+    Playout game;
+    std::string message;
+    ASSERT_TRUE(game.Start(
+        External(WalledMap({"P::::::::::", ":::::::::::", "::##:##", "::#Y.V#", "::#YYV#",
+                            "::#####", ":::::::::::", "::::::Y*:", "::::::###"})),
+        &message))
+        << message;
+    const std::vector<Throw> pen = BombThrows(game.World(), 4 * CellSize, 5 * CellSize);
+    ASSERT_FALSE(pen.empty());
+    EXPECT_EQ(pen[0].stance, 5 * GridRows + 2);
+    EXPECT_EQ(pen[0].action, Action::ThrowDown);
+    EXPECT_EQ(pen[0].landing, 5 * GridRows + 5);
+    EXPECT_EQ(pen[0].kills, 5);
+    // The sleeper beside the diamond: every blast that reaches it reaches the diamond.
+    EXPECT_TRUE(BombThrows(game.World(), 7 * CellSize, 8 * CellSize).empty());
+}
+
+// The pen again, with one bomb for its five enemies: the planless search throws it into
+// the pen once and wins, where a bomb spent on each enemy would leave four alive.
+TEST_F(InScratch, OneBombThrownIntoAPenWinsIt) {
+    MapSource source = External(
+        WalledMap({"P::::::::::", ":::::::::::", "::##:##", "::#Y.V#", "::#YYV#", "::#####"}));
+    source.bombs = 1;
+    const SolveResult result = Solve(source, {}, Quick());
+    ASSERT_EQ(result.status, SolveResult::Status::Won) << result.message;
+    Write("level1.bmp", std::string(source.bitmap.begin(), source.bitmap.end()));
+    const std::string script = ScriptOf(result, {"# pen"}, "start 1 external\nbombs 1");
+    EXPECT_EQ(Replay(script), std::vector<std::string>{GameComplete}) << script;
+}
+
+// A guard walking a corridor of hard wall, and a stone held over it by one cell of earth:
+// the player goes beside the earth, waits for the guard and eats it as the guard comes
+// under, with no bomb at all; the way plays the same in a fresh game.
+TEST(Drop, AStoneHeldOverAPatrolIsDroppedAsItComesUnder) {
+    const std::string map =
+        WalledMap({"P::::::::::", ":::::o:::::", ":::::::::::", "#Y.........#", "############"});
+    const MapSource source = External(map);
+    Playout game;
+    std::string message;
+    ASSERT_TRUE(game.Start(source, &message)) << message;
+    const std::vector<Drop> drops = PlugDrops(game.World(), 2 * CellSize, 4 * CellSize);
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0].plug, 6 * GridRows + 3);
+    Snapshot root;
+    game.Save(root);
+    Target guard;
+    guard.kind = Target::Kind::Yellow;
+    guard.slot = game.World().YellowEnemyTable.Find(2 * CellSize, 4 * CellSize);
+    guard.x = 2 * CellSize;
+    guard.y = 4 * CellSize;
+    guard.name = NameOf(guard.kind, guard.x, guard.y);
+    const SolveOptions options = Quick();
+    BeamSearch search(game, options, Setting{}, nullptr, 0);
+    const Found f = search.DropOn(root, guard, 300);
+    ASSERT_TRUE(f.ok);
+    EXPECT_TRUE(f.won);
+    Playout again;
+    ASSERT_TRUE(again.Start(source, &message));
+    StepResult last = StepResult::Goes;
+    for (Action a : f.path) {
+        ASSERT_EQ(last, StepResult::Goes);
+        last = again.Step(a);
+    }
+    EXPECT_EQ(last, StepResult::Won);
+}
+
 TEST(SeenSet, KeepsEveryHashOnceThroughGrowthAndClear) {
     SeenSet seen;
     for (uint64_t i = 0; i < 20000; ++i) EXPECT_TRUE(seen.insert(i * 0x9E3779B97F4A7C15ull));

@@ -393,34 +393,33 @@ std::vector<Throw> BombThrows(const WorldState& w, int x, int y) {
 }
 
 std::vector<Drop> PlugDrops(const WorldState& w, int x, int y) {
-    // The empty cells the enemy walks, as the map stands.
-    std::vector<uint8_t> walk(GridCells, 0);
+    // The empty cells the enemy walks, as the map stands, by their steps from it.
+    std::vector<int> steps(GridCells, -1);
     std::vector<int> open{CellIndex(x, y)};
-    walk[open[0]] = 1;
-    while (!open.empty()) {
-        const int cell = open.back();
-        open.pop_back();
+    steps[open[0]] = 0;
+    for (size_t k = 0; k < open.size(); ++k) {
+        const int cell = open[k];
         const int next[4] = {cell - GridRows, cell + GridRows, cell - 1, cell + 1};
         for (int n : next) {
-            if (n < 0 || n >= GridCells || walk[n]) continue;
+            if (n < 0 || n >= GridCells || steps[n] >= 0) continue;
             if (w.Grid[n] != Empty && !IsEnemy(w.Grid[n])) continue;
-            walk[n] = 1;
+            steps[n] = steps[cell] + 1;
             open.push_back(n);
         }
     }
     std::vector<int> dist;
     DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
-    std::vector<Drop> found;
+    std::vector<std::pair<int, Drop>> found;
     for (int held = 0; held < GridCells; ++held) {
         const int row = held % GridRows, column = held / GridRows;
         if (w.Grid[held] != Stone && w.Grid[held] != Bomb) continue;
         if (row >= GridRows - 3 || column < 1 || column >= GridColumns - 1) continue;
         const int plug = held + 1;
         if (w.Grid[plug] != Earth) continue;
-        bool over = false;
-        for (int c = plug + 1; c % GridRows != 0 && w.Grid[c] == Empty && !over; ++c)
-            over = walk[c];
-        if (!over) continue;
+        int near = -1;  // the enemy's steps to the nearest cell the drop falls through
+        for (int c = plug + 1; c % GridRows != 0 && w.Grid[c] == Empty; ++c)
+            if (steps[c] >= 0 && (near < 0 || steps[c] < near)) near = steps[c];
+        if (near < 0) continue;
         const struct {
             int stance;
             Action action;
@@ -429,12 +428,15 @@ std::vector<Drop> PlugDrops(const WorldState& w, int x, int y) {
             const uint8_t k = w.Grid[way.stance];
             if (k != Empty && k != Earth && k != Player) continue;
             if (dist[way.stance] >= Unreachable) continue;
-            found.push_back({way.stance, way.action, plug, dist[way.stance]});
+            found.push_back({near, {way.stance, way.action, plug, dist[way.stance]}});
         }
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Drop& a, const Drop& b) { return a.distance < b.distance; });
-    return found;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.distance < b.second.distance;
+    });
+    std::vector<Drop> drops;
+    for (auto& f : found) drops.push_back(f.second);
+    return drops;
 }
 
 bool BlastsWaiting(const WorldState& w) {

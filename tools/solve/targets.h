@@ -84,7 +84,8 @@ struct Drop {
     int distance = 0;  // from the player to the stance
 };
 
-// The drops over the empty cells the enemy at (x, y) can walk to, the nearest first.
+// The drops over the empty cells the enemy at (x, y) can walk to: the nearest to it
+// first, then the nearest to the player.
 std::vector<Drop> PlugDrops(const WorldState& w, int x, int y);
 
 // True when a blast is queued to go off.
