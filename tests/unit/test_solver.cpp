@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,9 +18,11 @@
 #include "platform/cli/cli.h"
 #include "tests/unit/level_fixture.h"
 #include "tools/sim/runner.h"
+#include "tools/solve/beam.h"
 #include "tools/solve/measure.h"
 #include "tools/solve/seen_set.h"
 #include "tools/solve/solver.h"
+#include "tools/solve/targets.h"
 #include "world/map_text.h"
 
 #include "tests/unit/tool_fixture.h"
@@ -111,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The diamond is boxed in soft wall: a thrown bomb must fall and blast it open
         // without reaching the diamond.
         SmallMap{"softwall", {"P:::::::", "::::::::", "::=====", "::=::*=", "::====="}},
+        // The floor is hard wall but for one soft cell, the only way down to the diamond.
+        SmallMap{"floor",
+                 {":::::::::::::::::::::::::::::P", "", "",
+                  "############=#############################################", "::::*"}},
         // A stone in a walled corridor is pushed into a pit.
         SmallMap{"push", {"P.o.*#", "###.##"}},
         // Two sealed enemies under stones and one patrolling a corridor.
@@ -349,6 +356,96 @@ TEST(Playout, TheFastWayPlaysTheSameGameAsTheOldWay) {
                 }
             }
         }
+    }
+}
+
+// A floor of hard wall across the whole map, with the cells given.
+std::string Floor(std::initializer_list<std::pair<int, char>> cells) {
+    std::string row(58, '#');
+    for (auto [column, kind] : cells) row[column - 1] = kind;
+    return row;
+}
+
+// A diamond shut in behind soft wall has the wall to open just before it; a setting
+// with soft walls first ranks the wall by its own distance, so it comes before a
+// diamond in the open that lies farther than the wall.
+TEST(Targets, ASoftWallInTheWayComesBeforeWhatItHides) {
+    Playout game;
+    std::string message;
+    ASSERT_TRUE(
+        game.Start(External(WalledMap({"P:###", "::=*#", "::###", "::::::::::*"})), &message))
+        << message;
+    struct Case {
+        bool wallsFirst;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {false, {"diamond at (11,4)", "open the soft wall at (3,2)", "diamond at (4,2)"}},
+        {true, {"open the soft wall at (3,2)", "diamond at (11,4)", "diamond at (4,2)"}},
+    };
+    for (const Case& c : cases) {
+        Setting setting;
+        setting.wallsFirst = c.wallsFirst;
+        std::vector<std::string> names;
+        for (const Target& t : AutomaticTargets(game.World(), 5, setting, 0))
+            names.push_back(t.name);
+        EXPECT_EQ(names, c.names) << "walls first: " << c.wallsFirst;
+    }
+}
+
+// Where a bomb must stop to open a soft cell in a floor: the cells above it, the nearest
+// first, not one with a stone where the player would stand to throw; none below the
+// floor, out of the player's reach.
+TEST(Targets, ABlastCentreIsBesideTheWallOnThePlayersSideOverSomething) {
+    Playout game;
+    std::string message;
+    ASSERT_TRUE(game.Start(External(WalledMap(std::vector<std::string>{
+                               "P:::::::::::o", "", "", Floor({{4, '='}, {12, '='}}), "", "", "",
+                               Floor({{11, '='}})})),
+                           &message))
+        << message;
+    auto cell = [](int column, int row) { return column * GridRows + row; };
+    EXPECT_EQ(BlastCentres(game.World(), 4 * CellSize, 4 * CellSize),
+              (std::vector<int>{cell(3, 3), cell(4, 3), cell(5, 3)}));
+    EXPECT_EQ(BlastCentres(game.World(), 12 * CellSize, 4 * CellSize),
+              (std::vector<int>{cell(11, 3), cell(12, 3)}));
+    EXPECT_TRUE(BlastCentres(game.World(), 11 * CellSize, 8 * CellSize).empty());
+}
+
+// The bomb thrown down beside a soft cell of a floor: the wall opens, the player lives,
+// and the way found plays the same in a fresh game. Without a bomb there is no way.
+TEST(Blast, ABombThrownDownOpensTheFloorAndSparesThePlayer) {
+    const std::string map = WalledMap(std::vector<std::string>{
+        "::::::::::::::::::::P", ":::::::::::::::o", "", Floor({{10, '='}}), "::*"});
+    Target wall;
+    wall.kind = Target::Kind::Open;
+    wall.x = 10 * CellSize;
+    wall.y = 4 * CellSize;
+    wall.name = NameOf(wall.kind, wall.x, wall.y);
+    for (int bombs : {3, 0}) {
+        MapSource source = External(map);
+        source.bombs = bombs;
+        Playout game;
+        std::string message;
+        ASSERT_TRUE(game.Start(source, &message)) << message;
+        Snapshot root;
+        game.Save(root);
+        const SolveOptions options = Quick();
+        BeamSearch search(game, options, Setting{}, nullptr, 0);
+        const Found f = search.Blast(root, wall, 300);
+        if (bombs == 0) {
+            EXPECT_FALSE(f.ok);
+            continue;
+        }
+        ASSERT_TRUE(f.ok);
+        EXPECT_EQ(game.World().CellAt(wall.x, wall.y), Empty);
+        EXPECT_EQ(game.Bombs(), bombs - 1);
+        EXPECT_NE(std::find(f.path.begin(), f.path.end(), Action::ThrowDown), f.path.end());
+        Playout again;
+        ASSERT_TRUE(again.Start(source, &message));
+        for (Action a : f.path) ASSERT_EQ(again.Step(a), StepResult::Goes);
+        EXPECT_EQ(again.Hash(), game.Hash());
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(again.Step(Action::Wait), StepResult::Goes);
     }
 }
 

@@ -356,17 +356,18 @@ try {
   check(ownDiffer === 0, `the dropped "level1.bmp" plays as the desktop plays it (${ownDiffer} pixels differ)`);
   await shot(drop, '8-own-level');
 
-  // An arrow held down walks a cell a tick, and stops when let go.
+  // An arrow held down walks a cell a tick, and stops when let go (west of level 2's
+  // start lie six cells of plain earth; east of it, one, then the first heap).
   const fromX = await stat(drop, 8);
   const heldFrom = await stat(drop, 0);
-  await drop.keyboard.down('ArrowRight');
+  await drop.keyboard.down('ArrowLeft');
   await drop.evaluate((n) => test.untilTicks(n), heldFrom + 4);
-  await drop.keyboard.up('ArrowRight');
-  const walked = (await stat(drop, 8) - fromX) / 30;
+  await drop.keyboard.up('ArrowLeft');
+  const walked = (fromX - await stat(drop, 8)) / 30;
   await drop.evaluate((n) => test.untilTicks(n), await stat(drop, 0) + 3);
-  const after = (await stat(drop, 8) - fromX) / 30;
+  const after = (fromX - await stat(drop, 8)) / 30;
   check(walked >= 3 && walked <= 5 && after === walked,
-        `Right held for 4 ticks walks ${walked} cells, and let go no further (${after})`);
+        `Left held for 4 ticks walks ${walked} cells, and let go no further (${after})`);
   await shot(drop, '8-own-level-walked');
 
   // A bad file, opened with the chooser, gets the game's own message.

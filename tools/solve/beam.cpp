@@ -350,6 +350,7 @@ bool BeamSearch::Done(const Playout& game) const {
     const Target& t = *target_;
     if (t.anyProgress) return game.Remaining() < rootRemaining_;
     const WorldState& w = game.World();
+    if (t.kind == Target::Kind::Open) return w.CellAt(t.x, t.y) != SoftWall;
     if (t.kind == Target::Kind::Reach || t.kind == Target::Kind::Wait)
         return w.PlayerX == t.x && w.PlayerY == t.y;
     if (t.kind == Target::Kind::Crate) return w.CellAt(t.x, t.y) != BombCrate;
@@ -402,6 +403,70 @@ StepResult BeamSearch::Idle(Playout& game, int ticks, int* played) const {
 
 uint16_t BeamSearch::PlayerCell(const Playout& game) {
     return static_cast<uint16_t>(CellIndex(game.World().PlayerX, game.World().PlayerY));
+}
+
+Found BeamSearch::Blast(const Snapshot& root, const Target& wall, int width) {
+    // Ticks a thrown bomb may take to open the wall, and the cells tried beside it.
+    constexpr int fuseTicks = 6;
+    constexpr size_t centresTried = 3;
+    game_.Restore(root);
+    if (game_.Bombs() <= 0) return Found{};
+    std::vector<int> centres = BlastCentres(game_.World(), wall.x, wall.y);
+    if (centres.size() > centresTried) centres.resize(centresTried);
+    for (const int centre : centres) {
+        if (OutOfTime()) break;
+        Target dig;
+        dig.kind = Target::Kind::Reach;
+        dig.x = centre / GridRows * CellSize;
+        dig.y = centre % GridRows * CellSize;
+        dig.name = NameOf(dig.kind, dig.x, dig.y);
+        Found way = Reach(root, dig, width);
+        if (!way.ok || way.won) {
+            if (way.won) return way;
+            continue;
+        }
+        Snapshot dug;
+        game_.Save(dug);
+        Target stand = dig;
+        stand.y -= 2 * CellSize;
+        stand.name = NameOf(stand.kind, stand.x, stand.y);
+        Found up = Reach(dug, stand, width);
+        if (!up.ok) continue;
+        way.path.insert(way.path.end(), up.path.begin(), up.path.end());
+        if (up.won) {
+            way.won = true;
+            way.wonOnKey = up.wonOnKey;
+            return way;
+        }
+        const WorldState& w = game_.World();
+        const uint8_t drop = w.CellAt(dig.x, dig.y - CellSize);
+        if (w.CellAt(dig.x, dig.y) != Empty || (drop != Empty && drop != Earth)) continue;
+        StepResult r = game_.Step(Action::ThrowDown);
+        ++states_;
+        way.path.push_back(Action::ThrowDown);
+        int waited = 0;
+        while (r == StepResult::Goes && waited < fuseTicks &&
+               game_.World().CellAt(wall.x, wall.y) == SoftWall) {
+            r = game_.Step(Action::Wait);
+            ++states_;
+            ++waited;
+            way.path.push_back(Action::Wait);
+        }
+        if (r == StepResult::LifeLost) continue;
+        way.idled = waited;
+        way.diedX = way.diedY = -1;
+        if (r == StepResult::Won) {
+            way.won = true;
+            way.wonOnKey = false;
+            return way;
+        }
+        if (game_.World().CellAt(wall.x, wall.y) == SoftWall) continue;
+        int survived = 0;
+        const bool safe = Survives(game_, scratch_, &survived);
+        states_ += survived;
+        if (safe) return way;
+    }
+    return Found{};
 }
 
 // The way to the child the playout holds; for a killed enemy, where it was just before

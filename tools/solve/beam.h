@@ -97,6 +97,11 @@ public:
     // reached. `patience` scales the setting's ticks without a better state before
     // giving up.
     Found Reach(const Snapshot& root, const Target& target, int width, int patience = 1);
+    // Opens the soft wall `wall` (a Target::Kind::Open) with one of the player's bombs:
+    // for each cell beside it that a falling bomb stops in, nearest first, the player
+    // digs it out, stands two cells above it, throws a bomb down and waits for the blast.
+    // On success the playout is left in the state reached, as by Reach.
+    Found Blast(const Snapshot& root, const Target& wall, int width);
     // Hands this search's progress to the live line, a few times a second.
     void Report(const Target& t, int depth, bool force = false);
 

@@ -240,6 +240,7 @@ int Run(int argc, char** argv) {
         jobs > 0 ? jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     options.searches = searches;
     options.onlySetting = setting;
+    options.wallsInTheWay = planPath.empty();
     options.stop = &interrupted;
     if (!quiet) options.progress = ShowProgress;
     std::signal(SIGINT, OnInterrupt);

@@ -51,6 +51,10 @@ private:
     bool Explore();
     bool Dive(const Snapshot& at, int budget);
 
+    // One sub-goal from `at`: the beam search, and for a soft wall a bomb of the player's
+    // own thrown down beside it when the search found no way.
+    Found ReachTarget(const Snapshot& at, const Target& t, int width, int patience = 1);
+
     std::vector<std::string> Notes(const Target& t, const Found& f, const Snapshot& before,
                                    const Snapshot& after);
     void Append(const std::vector<std::string>& lines, const Found& f);
@@ -77,11 +81,15 @@ private:
     int bestLeft_ = 0;
     bool won_ = false;
     bool exhausted_ = true;  // every way within the discrepancies was tried
+    // After a plan the soft walls in the way are not sub-goals of their own: the runs
+    // found from the plans stay as they were.
+    bool walls_ = true;
 };
 
 SolveResult SearchRun::Run(const MapSource& source, const std::vector<Target>& planned) {
     result_.setting = index_;
     result_.settingName = setting_.Name();
+    walls_ = options_.wallsInTheWay && planned.empty();
     std::string message;
     if (!game_.Start(source, &message)) {
         result_.status = SolveResult::Status::Refused;
@@ -187,7 +195,7 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         return false;
     }
     std::vector<Target> targets =
-        AutomaticTargets(game_.World(), game_.Bombs(), setting_, setting_.seed ? here : 0);
+        AutomaticTargets(game_.World(), game_.Bombs(), setting_, setting_.seed ? here : 0, walls_);
     if (targets.size() > size_t(options_.candidates)) {
         targets.resize(options_.candidates);
         exhausted_ = false;
@@ -208,12 +216,12 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         if (known != reachedBefore_.end()) {
             r = known->second;
         } else {
-            Found f = search_.Reach(at, t, setting_.beamWidth);
+            Found f = ReachTarget(at, t, setting_.beamWidth);
             // The last few are worth a wider and more patient look: there is no other
             // order left to try them in.
             if (!f.ok && !search_.OutOfTime() && game_.Remaining() <= 3) {
                 game_.Restore(at);
-                if (game_.Remaining() <= 3) f = search_.Reach(at, t, setting_.beamWidth * 4, 3);
+                if (game_.Remaining() <= 3) f = ReachTarget(at, t, setting_.beamWidth * 4, 3);
             }
             if (search_.OutOfTime()) return false;
             if (!f.ok) {
@@ -247,6 +255,12 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
         ++departures;
     }
     return false;
+}
+
+Found SearchRun::ReachTarget(const Snapshot& at, const Target& t, int width, int patience) {
+    Found f = search_.Reach(at, t, width, patience);
+    if (f.ok || t.kind != Target::Kind::Open || search_.OutOfTime()) return f;
+    return search_.Blast(at, t, width);
 }
 
 // The comments a reached goal adds to the run, from the states before and after it.
@@ -478,6 +492,7 @@ std::string Setting::Name() const {
     if (order == TargetOrder::Shuffled) n += " (seed " + std::to_string(seed) + ")";
     if (bombCost != 6) n += ", bomb cost " + std::to_string(bombCost);
     if (stallDepth != 120) n += ", patience " + std::to_string(stallDepth);
+    if (wallsFirst) n += ", soft walls first";
     return n;
 }
 
@@ -489,16 +504,25 @@ Setting PortfolioSetting(int index, int baseWidth) {
         TargetOrder order;
         int bombCost;
         int stall;
+        bool wallsFirst = false;
     };
     static const Row rows[] = {
-        {100, TargetOrder::Nearest, 6, 120},       {25, TargetOrder::Nearest, 6, 80},
-        {400, TargetOrder::Nearest, 6, 200},       {100, TargetOrder::EnemiesFirst, 6, 120},
-        {50, TargetOrder::TopFirst, 6, 120},       {200, TargetOrder::Nearest, 20, 160},
-        {100, TargetOrder::DiamondsFirst, 6, 120}, {50, TargetOrder::Shuffled, 6, 100},
-        {200, TargetOrder::EnemiesFirst, 12, 200}, {25, TargetOrder::TopFirst, 6, 80},
-        {100, TargetOrder::Shuffled, 3, 120},      {800, TargetOrder::Nearest, 6, 300},
-        {50, TargetOrder::EnemiesFirst, 6, 100},   {200, TargetOrder::TopFirst, 12, 160},
-        {25, TargetOrder::Shuffled, 6, 60},        {400, TargetOrder::DiamondsFirst, 6, 200},
+        {100, TargetOrder::Nearest, 6, 120},
+        {25, TargetOrder::Nearest, 6, 80},
+        {400, TargetOrder::Nearest, 6, 200},
+        {100, TargetOrder::EnemiesFirst, 6, 120},
+        {50, TargetOrder::TopFirst, 6, 120},
+        {200, TargetOrder::Nearest, 20, 160},
+        {100, TargetOrder::DiamondsFirst, 6, 120, true},
+        {50, TargetOrder::Shuffled, 6, 100, true},
+        {200, TargetOrder::EnemiesFirst, 12, 200},
+        {25, TargetOrder::TopFirst, 6, 80},
+        {100, TargetOrder::Shuffled, 3, 120},
+        {800, TargetOrder::Nearest, 6, 300},
+        {50, TargetOrder::EnemiesFirst, 6, 100},
+        {200, TargetOrder::TopFirst, 12, 160},
+        {25, TargetOrder::Shuffled, 6, 60},
+        {400, TargetOrder::DiamondsFirst, 6, 200},
     };
     constexpr int count = sizeof rows / sizeof rows[0];
     const Row& r = rows[index % count];
@@ -507,6 +531,7 @@ Setting PortfolioSetting(int index, int baseWidth) {
     s.order = r.order;
     s.bombCost = r.bombCost;
     s.stallDepth = r.stall;
+    s.wallsFirst = r.wallsFirst;
     if (index >= count) {
         s.order = TargetOrder::Shuffled;
         s.seed = static_cast<uint32_t>(index);

@@ -55,6 +55,7 @@ struct Setting {
     int bombCost = 6;          // what one bomb spent weighs against one cell of distance
     int stallDepth = 120;      // ticks without a better state before a sub-goal gives up
     uint32_t seed = 0;         // the shuffle of TargetOrder::Shuffled
+    bool wallsFirst = false;   // a soft wall in the way ranks by its own distance
     std::string Name() const;  // as the run's header gives it
 };
 
@@ -74,6 +75,7 @@ struct SolveOptions {
     int searches = 0;            // searches side by side, settings 0 to searches-1 (0: jobs)
     int onlySetting = -1;        // run this one setting alone (its index), or -1 for the portfolio
     bool widthGiven = false;     // beamWidth was chosen: every setting keeps that width
+    bool wallsInTheWay = true;   // soft walls in the way are sub-goals (not with a plan)
     std::vector<Action> prefix;  // played from the level's start before the search begins
     const std::atomic<bool>* stop = nullptr;        // set by Ctrl+C
     std::function<void(const Progress&)> progress;  // called a few times a second

@@ -79,6 +79,7 @@ std::string NameOf(Target::Kind kind, int x, int y) {
         case Target::Kind::Olive: return "olive" + at;
         case Target::Kind::Crate: return "bomb crate" + at;
         case Target::Kind::Wait: return "wait" + at;
+        case Target::Kind::Open: return "open the soft wall" + at;
         default: return "reach " + CellName(x / CellSize, y / CellSize);
     }
 }
@@ -92,12 +93,75 @@ bool HasStart(const MapSource& source) {
     return StartOfMap(map).x >= 0;
 }
 
+namespace {
+
+// The cheapest ways from the player to every cell, by what entering each cell costs:
+// their lengths, the first soft wall on each (a grid index, or -1 when there is none),
+// and the region the player can get to without a blast at all.
+struct Ways {
+    std::vector<int> dist;
+    std::vector<int> firstWall;
+    std::vector<uint8_t> region;
+};
+
+bool SoftOrHard(uint8_t kind) { return kind == HardWall || kind == SoftWall; }
+
+Ways WaysFromPlayer(const WorldState& w) {
+    Ways ways;
+    ways.dist.assign(GridCells, Unreachable);
+    ways.firstWall.assign(GridCells, -1);
+    ways.region.assign(GridCells, 0);
+    const int from = CellIndex(w.PlayerX, w.PlayerY);
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    ways.dist[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        auto [d, cell] = open.top();
+        open.pop();
+        if (d > ways.dist[cell]) continue;
+        const int column = cell / GridRows, row = cell % GridRows;
+        const int next[4][2] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
+            const int index = n[0] * GridRows + n[1];
+            const int cost = EntryCost(w.Grid[index]);
+            if (cost >= Unreachable || d + cost >= ways.dist[index]) continue;
+            ways.dist[index] = d + cost;
+            ways.firstWall[index] = ways.firstWall[cell] >= 0   ? ways.firstWall[cell]
+                                    : w.Grid[index] == SoftWall ? index
+                                                                : -1;
+            open.push({d + cost, index});
+        }
+    }
+    std::vector<int> stack{from};
+    ways.region[from] = 1;
+    while (!stack.empty()) {
+        const int cell = stack.back();
+        stack.pop_back();
+        const int column = cell / GridRows, row = cell % GridRows;
+        const int next[4][2] = {
+            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+        for (auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
+            const int index = n[0] * GridRows + n[1];
+            if (ways.region[index] || SoftOrHard(w.Grid[index])) continue;
+            ways.region[index] = 1;
+            stack.push_back(index);
+        }
+    }
+    return ways;
+}
+
+}  // namespace
+
 // Every diamond and enemy left, in the setting's order (nearest first by the distance
 // map from the player, unless the order puts a kind or the top rows first, or shuffles
 // the distances a little). With one bomb or none left, the bomb crates come first: the
 // last bomb may be the one that opens the way to them.
 std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
-                                     uint64_t stateHash) {
+                                     uint64_t stateHash, bool walls) {
     std::vector<int> dist;
     DistanceMap(w, CellIndex(w.PlayerX, w.PlayerY), dist);
     struct Ranked {
@@ -135,12 +199,38 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
                     d = std::min(d, 100000) * 4 + static_cast<int>(shuffle() % 40);
                     break;
             }
-            ranked.push_back({d, order++, t});
+            // Every second place is left for a soft wall to open before it.
+            ranked.push_back({d, 2 * order++ + 1, t});
         }
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    auto nearer = [](const Ranked& a, const Ranked& b) {
         return a.d != b.d ? a.d < b.d : a.order < b.order;
-    });
+    };
+    std::sort(ranked.begin(), ranked.end(), nearer);
+    // What lies behind soft wall comes after the wall to open, the first one on its way:
+    // just before the first of them, or, with the setting's walls first, where the wall
+    // itself ranks, as near as the cell before it.
+    const Ways ways = WaysFromPlayer(w);
+    std::vector<int> wallsTaken;
+    const size_t objects = ranked.size();
+    ranked.reserve(objects * 2);  // the walls join the list without moving it
+    for (size_t k = 0; k < objects && walls; ++k) {
+        const Ranked& r = ranked[k];
+        const int cell = CellIndex(r.t.x, r.t.y);
+        const int wall = ways.firstWall[cell];
+        if (ways.region[cell] || wall < 0 ||
+            std::find(wallsTaken.begin(), wallsTaken.end(), wall) != wallsTaken.end())
+            continue;
+        wallsTaken.push_back(wall);
+        Target t;
+        t.kind = Target::Kind::Open;
+        t.x = wall / GridRows * CellSize;
+        t.y = wall % GridRows * CellSize;
+        t.name = NameOf(t.kind, t.x, t.y);
+        const int d = setting.wallsFirst ? r.d - std::max(0, dist[cell] - dist[wall]) : r.d;
+        ranked.push_back({d, r.order - 1, t});
+    }
+    std::sort(ranked.begin(), ranked.end(), nearer);
     if (bombs <= 1) {
         std::vector<Ranked> crates;
         for (int cell = 0; cell < GridCells; ++cell) {
@@ -192,6 +282,36 @@ void Reachable(const WorldState& w, bool bombSource, bool diagonal, std::vector<
 }
 
 }  // namespace
+
+// The eight cells around the wall, those on the player's side that a falling bomb stops
+// in (something lies below), with room above for the player to stand two cells up and
+// throw it down: the bomb falls one cell, lands and blows up out of the player's reach.
+std::vector<int> BlastCentres(const WorldState& w, int x, int y) {
+    const Ways ways = WaysFromPlayer(w);
+    const int column = x / CellSize, row = y / CellSize;
+    std::vector<std::pair<int, int>> found;
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int c = column + dc, r = row + dr;
+            if ((dc == 0 && dr == 0) || c < 1 || r < 3 || c >= GridColumns - 1 || r >= GridRows - 1)
+                continue;
+            const int centre = c * GridRows + r;
+            if (!ways.region[centre] || ways.dist[centre] >= Unreachable) continue;
+            const uint8_t k = w.Grid[centre], below = w.Grid[centre + 1];
+            if (SoftOrHard(k) || k == Stone || k == Bomb || below == Empty) continue;
+            const uint8_t above = w.Grid[centre - 1], stand = w.Grid[centre - 2];
+            auto open = [](uint8_t kind) {
+                return kind == Empty || kind == Earth || kind == Player;
+            };
+            if (!open(above) || !open(stand)) continue;
+            found.push_back({ways.dist[centre], centre});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<int> centres;
+    for (auto& f : found) centres.push_back(f.second);
+    return centres;
+}
 
 // True when the level can no longer be won from this state, for a reason that is plain
 // from the map: a diamond walled off for good, or an enemy that nothing can reach any

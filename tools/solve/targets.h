@@ -17,9 +17,9 @@ constexpr int Unreachable = 1 << 24;
 
 // A sub-goal being searched for.
 struct Target {
-    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate, Wait } kind;
+    enum class Kind : uint8_t { Diamond, Yellow, Olive, Reach, Crate, Wait, Open } kind;
     int slot = -1;             // in its table, for the first three
-    int x = 0, y = 0;          // where it is when the search starts
+    int x = 0, y = 0;          // where it is when the search starts; Open: the soft wall
     int ticks = 0;             // Wait: the ticks to stand still once there
     bool here = false;         // Wait: where the player stands when its turn comes
     bool anyProgress = false;  // any diamond or enemy taken counts
@@ -45,9 +45,17 @@ void DistanceMap(const WorldState& w, int from, std::vector<int>& dist);
 bool HasStart(const MapSource& source);
 
 // Every diamond and enemy left, in the setting's order; with one bomb or none left the
-// bomb crates the player can get to come first.
+// bomb crates the player can get to come first. A diamond or enemy that lies behind soft
+// wall has the wall to open (Target::Kind::Open) before it: the first soft wall on the
+// cheapest way there, just before it or, with the setting's walls first, where the wall
+// itself ranks. Not when `walls` is false, as after a plan, whose runs stay as they were.
 std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setting& setting,
-                                     uint64_t stateHash);
+                                     uint64_t stateHash, bool walls = true);
+
+// The cells a bomb may come to rest on and blow up to open the soft wall at (x, y): the
+// player's side of the eight around it, over something it lands on, nearest the player
+// first, each as a grid index.
+std::vector<int> BlastCentres(const WorldState& w, int x, int y);
 
 // True when the level can no longer be won from this state, plainly from the map.
 bool PlainlyLost(const WorldState& w, int bombs);
