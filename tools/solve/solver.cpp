@@ -259,27 +259,45 @@ bool SearchRun::Dive(const Snapshot& at, int budget) {
 
 Found SearchRun::ReachTarget(const Snapshot& at, const Target& t, int width, int patience) {
     const bool enemy = t.kind == Target::Kind::Yellow || t.kind == Target::Kind::Olive;
-    // A bomb is best spent on a group: a throw whose blasts take several enemies at once
-    // goes before the search, which would spend a bomb on each.
-    bool thrown = false;
-    if (enemy && walls_) {
-        game_.Restore(at);
-        if (game_.Bombs() > 0) {
-            const std::vector<Throw> throws = BombThrows(game_.World(), t.x, t.y);
-            if (!throws.empty() && throws[0].kills >= 2) {
-                thrown = true;
-                Found f = search_.Throw(at, t, width);
-                if (f.ok || search_.OutOfTime()) return f;
-            }
-        }
+    game_.Restore(at);
+    const int bombs = game_.Bombs(), enemies = game_.YellowLeft() + game_.OliveLeft();
+    const int remaining = game_.Remaining();
+    int groupKills = 0;  // of the best throw the map offers, when it takes a group
+    if (enemy && walls_ && bombs > 0) {
+        const std::vector<Throw> throws = BombThrows(game_.World(), t.x, t.y);
+        if (!throws.empty() && throws[0].kills >= 2) groupKills = throws[0].kills;
+    }
+    if (groupKills > 0 && setting_.throwsFirst) {
+        Found f = search_.Throw(at, t, width);
+        if (f.ok || search_.OutOfTime()) return f;
     }
     Found f = search_.Reach(at, t, width, patience);
-    if (f.ok || search_.OutOfTime()) return f;
+    if (search_.OutOfTime()) return f;
+    if (f.ok && !f.won && groupKills > 0 && !setting_.throwsFirst) {
+        // A bomb is best spent on a group: a way that spends bombs and takes fewer than
+        // the throw would gives way to the throw, if the throw works.
+        const int spent = bombs - game_.Bombs();
+        const int killed = enemies - game_.YellowLeft() - game_.OliveLeft();
+        if (spent > 0 && killed < groupKills) {
+            Snapshot reached;
+            game_.Save(reached);
+            Found thrown = search_.Throw(at, t, width);
+            if (thrown.ok || search_.OutOfTime()) return thrown;
+            game_.Restore(reached);
+        }
+        return f;
+    }
+    if (f.ok) return f;
     if (t.kind == Target::Kind::Open) return search_.Blast(at, t, width);
     if (!enemy || !walls_) return f;
-    // An enemy the search could not reach: a bomb thrown where it will be, or a stone
-    // dropped as it comes under.
-    if (!thrown) f = search_.Throw(at, t, width);
+    if (groupKills > 0 && !setting_.throwsFirst) {
+        f = search_.Throw(at, t, width);
+        if (f.ok || search_.OutOfTime()) return f;
+    }
+    // One of the last few enemies that the search could not reach: a bomb thrown where it
+    // will be, or a stone dropped as it comes under. Earlier on, another order is tried.
+    if (remaining > 3) return f;
+    if (groupKills == 0) f = search_.Throw(at, t, width);
     if (f.ok || search_.OutOfTime()) return f;
     return search_.DropOn(at, t, width);
 }
@@ -553,6 +571,8 @@ Setting PortfolioSetting(int index, int baseWidth) {
     s.bombCost = r.bombCost;
     s.stallDepth = r.stall;
     s.wallsFirst = r.wallsFirst;
+    // Half the first eight throw a bomb at a group first: not every level wants it.
+    s.throwsFirst = index == 1 || index == 4 || index == 6 || index == 7;
     if (index >= count) {
         s.order = TargetOrder::Shuffled;
         s.seed = static_cast<uint32_t>(index);

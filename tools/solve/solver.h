@@ -52,10 +52,13 @@ enum class TargetOrder : uint8_t { Nearest, EnemiesFirst, DiamondsFirst, TopFirs
 struct Setting {
     int beamWidth = 600;  // states kept at each tick of one sub-goal's search
     TargetOrder order = TargetOrder::Nearest;
-    int bombCost = 6;          // what one bomb spent weighs against one cell of distance
-    int stallDepth = 120;      // ticks without a better state before a sub-goal gives up
-    uint32_t seed = 0;         // the shuffle of TargetOrder::Shuffled
-    bool wallsFirst = false;   // a soft wall in the way ranks by its own distance
+    int bombCost = 6;         // what one bomb spent weighs against one cell of distance
+    int stallDepth = 120;     // ticks without a better state before a sub-goal gives up
+    uint32_t seed = 0;        // the shuffle of TargetOrder::Shuffled
+    bool wallsFirst = false;  // a soft wall in the way ranks by its own distance
+    // A throw that takes a group of enemies goes before the search for one of them
+    // (without a plan); the others try it when the search spends a bomb on fewer.
+    bool throwsFirst = false;
     std::string Name() const;  // as the run's header gives it
 };
 
