@@ -23,12 +23,16 @@ check() {
     fi
 }
 
+# A display number with no X server on this machine (other tests and players may hold some).
+free=193
+while [ -e /tmp/.X11-unix/X$free ] || [ -e /tmp/.X$free-lock ]; do free=$((free + 1)); done
+
 check "no DISPLAY" "DISPLAY" XDG_RUNTIME_DIR=/nonexistent
-check "DISPLAY naming no server" "DISPLAY=:93" DISPLAY=:93
+check "DISPLAY naming no server" "DISPLAY=:$free" DISPLAY=:$free
 check "DISPLAY that is not a display name" "DISPLAY=nowhere:" DISPLAY=nowhere:
 check "WAYLAND_DISPLAY naming no compositor" "WAYLAND_DISPLAY=delvaro-none" \
     XDG_RUNTIME_DIR=/tmp WAYLAND_DISPLAY=delvaro-none
-check "SDL_VIDEODRIVER=x11 with no server" "SDL_VIDEODRIVER=x11" SDL_VIDEODRIVER=x11 DISPLAY=:93
+check "SDL_VIDEODRIVER=x11 with no server" "SDL_VIDEODRIVER=x11" SDL_VIDEODRIVER=x11 DISPLAY=:$free
 
 # --help, --version and a refusal are answered before any display is looked for.
 for case in "0 --help usage: delvaro" "0 --version delvaro 0.2" "2 --frob delvaro: unknown option '--frob'"; do
