@@ -13,6 +13,28 @@ namespace delvaro::solve {
 
 namespace {
 
+// Sorts by less and keeps equal elements in the order they came, as std::stable_sort
+// does, but without its temporary buffer (which the sanitizer build of the standard
+// library frees with the wrong call).
+template <class T, class Less>
+void SortKeepingTies(std::vector<T>& items, Less less) {
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (less(items[a], items[b])) return true;
+        if (less(items[b], items[a])) return false;
+        return a < b;
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order) sorted.push_back(items[i]);
+    items.swap(sorted);
+}
+
+}  // namespace
+
+namespace {
+
 std::string CellName(int column, int row) {
     return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
 }
@@ -242,8 +264,7 @@ std::vector<Target> AutomaticTargets(const WorldState& w, int bombs, const Setti
             t.name = NameOf(t.kind, t.x, t.y);
             crates.push_back({dist[cell], cell, t});
         }
-        std::stable_sort(crates.begin(), crates.end(),
-                         [](const Ranked& a, const Ranked& b) { return a.d < b.d; });
+        SortKeepingTies(crates, [](const Ranked& a, const Ranked& b) { return a.d < b.d; });
         ranked.insert(ranked.begin(), crates.begin(), crates.end());
     }
     std::vector<Target> targets;
@@ -384,7 +405,7 @@ std::vector<Throw> BombThrows(const WorldState& w, int x, int y) {
                              landing - into + (way.action == Action::ThrowDown)});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Throw& a, const Throw& b) {
+    SortKeepingTies(found, [](const Throw& a, const Throw& b) {
         return a.kills != b.kills ? a.kills > b.kills
                : a.fall != b.fall ? a.fall > b.fall
                                   : a.distance < b.distance;
@@ -431,7 +452,7 @@ std::vector<Drop> PlugDrops(const WorldState& w, int x, int y) {
             found.push_back({near, {way.stance, way.action, plug, dist[way.stance]}});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    SortKeepingTies(found, [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.distance < b.second.distance;
     });
     std::vector<Drop> drops;
