@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace delvaro::solve {
 
@@ -410,6 +411,30 @@ uint16_t BeamSearch::PlayerCell(const Playout& game) {
     return static_cast<uint16_t>(CellIndex(game.World().PlayerX, game.World().PlayerY));
 }
 
+namespace {
+
+// A sub-goal of standing on a grid cell.
+Target StandOn(int cell) {
+    Target t;
+    t.kind = Target::Kind::Reach;
+    t.x = cell / GridRows * CellSize;
+    t.y = cell % GridRows * CellSize;
+    t.name = NameOf(t.kind, t.x, t.y);
+    return t;
+}
+
+// The way on, then the way after it: the second's end is the whole way's end.
+Found Joined(Found way, const Found& after) {
+    way.path.insert(way.path.end(), after.path.begin(), after.path.end());
+    way.won = after.won;
+    way.wonOnKey = after.wonOnKey;
+    way.idled = 0;
+    way.diedX = way.diedY = -1;
+    return way;
+}
+
+}  // namespace
+
 Found BeamSearch::Blast(const Snapshot& root, const Target& wall, int width) {
     // Ticks a thrown bomb may take to open the wall, and the cells tried beside it.
     constexpr int fuseTicks = 6;
@@ -420,11 +445,7 @@ Found BeamSearch::Blast(const Snapshot& root, const Target& wall, int width) {
     if (centres.size() > centresTried) centres.resize(centresTried);
     for (const int centre : centres) {
         if (OutOfTime()) break;
-        Target dig;
-        dig.kind = Target::Kind::Reach;
-        dig.x = centre / GridRows * CellSize;
-        dig.y = centre % GridRows * CellSize;
-        dig.name = NameOf(dig.kind, dig.x, dig.y);
+        const Target dig = StandOn(centre);
         Found way = Reach(root, dig, width);
         if (!way.ok || way.won) {
             if (way.won) return way;
@@ -484,11 +505,7 @@ Found BeamSearch::Throw(const Snapshot& root, const Target& enemy, int width) {
     if (throws.size() > throwsTried) throws.resize(throwsTried);
     for (const solve::Throw& th : throws) {
         if (OutOfTime()) break;
-        Target stand;
-        stand.kind = Target::Kind::Reach;
-        stand.x = th.stance / GridRows * CellSize;
-        stand.y = th.stance % GridRows * CellSize;
-        stand.name = NameOf(stand.kind, stand.x, stand.y);
+        const Target stand = StandOn(th.stance);
         Found way = Reach(root, stand, width);
         if (!way.ok || way.won) {
             if (way.won) return way;
@@ -520,12 +537,7 @@ Found BeamSearch::Throw(const Snapshot& root, const Target& enemy, int width) {
         clear.name = enemy.name;
         Found after = Reach(thrown, clear, width, 1, clearTicks);
         if (!after.ok) continue;
-        way.path.insert(way.path.end(), after.path.begin(), after.path.end());
-        way.won = after.won;
-        way.wonOnKey = after.wonOnKey;
-        way.idled = 0;
-        way.diedX = way.diedY = -1;
-        return way;
+        return Joined(std::move(way), after);
     }
     return Found{};
 }
@@ -539,11 +551,7 @@ Found BeamSearch::DropOn(const Snapshot& root, const Target& enemy, int width) {
     if (drops.size() > dropsTried) drops.resize(dropsTried);
     for (const Drop& drop : drops) {
         if (OutOfTime()) break;
-        Target stand;
-        stand.kind = Target::Kind::Reach;
-        stand.x = drop.stance / GridRows * CellSize;
-        stand.y = drop.stance % GridRows * CellSize;
-        stand.name = NameOf(stand.kind, stand.x, stand.y);
+        const Target stand = StandOn(drop.stance);
         Found way = Reach(root, stand, width);
         if (!way.ok || way.won) {
             if (way.won) return way;
@@ -556,12 +564,7 @@ Found BeamSearch::DropOn(const Snapshot& root, const Target& enemy, int width) {
         wait.name = enemy.name;
         Found after = Reach(beside, wait, width, 2, waitTicks);
         if (!after.ok) continue;
-        way.path.insert(way.path.end(), after.path.begin(), after.path.end());
-        way.won = after.won;
-        way.wonOnKey = after.wonOnKey;
-        way.idled = 0;
-        way.diedX = way.diedY = -1;
-        return way;
+        return Joined(std::move(way), after);
     }
     return Found{};
 }
