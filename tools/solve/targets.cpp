@@ -13,6 +13,17 @@ namespace delvaro::solve {
 
 namespace {
 
+// The cells beside a cell on the grid, left, right, up, down; their count.
+int Neighbours(int cell, int next[4]) {
+    const int column = cell / GridRows, row = cell % GridRows;
+    int count = 0;
+    if (column > 0) next[count++] = cell - GridRows;
+    if (column < GridColumns - 1) next[count++] = cell + GridRows;
+    if (row > 0) next[count++] = cell - 1;
+    if (row < GridRows - 1) next[count++] = cell + 1;
+    return count;
+}
+
 // Sorts by less and keeps equal elements in the order they came, as std::stable_sort
 // does, but without its temporary buffer (which the sanitizer build of the standard
 // library frees with the wrong call).
@@ -142,12 +153,10 @@ Ways WaysFromPlayer(const WorldState& w) {
         auto [d, cell] = open.top();
         open.pop();
         if (d > ways.dist[cell]) continue;
-        const int column = cell / GridRows, row = cell % GridRows;
-        const int next[4][2] = {
-            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
-        for (auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
-            const int index = n[0] * GridRows + n[1];
+        int next[4];
+        const int count = Neighbours(cell, next);
+        for (int k = 0; k < count; ++k) {
+            const int index = next[k];
             const int cost = EntryCost(w.Grid[index]);
             if (cost >= Unreachable || d + cost >= ways.dist[index]) continue;
             ways.dist[index] = d + cost;
@@ -162,12 +171,10 @@ Ways WaysFromPlayer(const WorldState& w) {
     while (!stack.empty()) {
         const int cell = stack.back();
         stack.pop_back();
-        const int column = cell / GridRows, row = cell % GridRows;
-        const int next[4][2] = {
-            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
-        for (auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= GridColumns || n[1] >= GridRows) continue;
-            const int index = n[0] * GridRows + n[1];
+        int next[4];
+        const int count = Neighbours(cell, next);
+        for (int k = 0; k < count; ++k) {
+            const int index = next[k];
             if (ways.region[index] || SoftOrHard(w.Grid[index])) continue;
             ways.region[index] = 1;
             stack.push_back(index);
